@@ -1,0 +1,24 @@
+# Warnings are errors in the project's own code, never in JUCE's.
+
+set(LUMETRA_WARNING_FLAGS -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+
+# For targets that hold only our own sources (the engine, tests, benchmarks).
+function(lumetra_warnings target)
+    target_compile_options(${target} PRIVATE ${LUMETRA_WARNING_FLAGS})
+endfunction()
+
+# For our sources inside a JUCE target, whose JUCE module sources must keep their own warning level.
+function(lumetra_source_warnings)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${LUMETRA_WARNING_FLAGS}")
+endfunction()
+
+# JUCE's module folder as a system include directory: GCC then reports nothing from JUCE's headers.
+function(lumetra_juce_headers_as_system target)
+    get_target_property(moduleDir juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+    if(NOT moduleDir)
+        set(moduleDir "${JUCE_MODULES_DIR}")
+    endif()
+    if(moduleDir)
+        target_include_directories(${target} SYSTEM PRIVATE "${moduleDir}")
+    endif()
+endfunction()

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a build needs, and nothing when they are all present.
+# Usage: scripts/setup.sh <set>...   with sets: plugin, test, windows
+# It runs `apt-get update` only when a package is missing, so a second run takes a fraction of a second.
+set -euo pipefail
+
+packagesFor() {
+    case "$1" in
+        # Compilers, CMake and JUCE (Debian's JUCE pulls in GTK, ALSA and the other headers it builds against).
+        plugin)  echo "g++ cmake make pkg-config juce-modules-source" ;;
+        # GoogleTest and Google Benchmark; Xvfb for the tests that open a real window; clang with its
+        # sanitizer and fuzzer runtimes for the sanitizer, thread and fuzz builds.
+        test)    echo "$(packagesFor plugin) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev imagemagick" ;;
+        # The MinGW-w64 cross compilers, zlib for MinGW, Wine to run the Windows tests, pefile to read the
+        # DLL's version resource, and what building libpng and libjpeg from Debian's sources takes.
+        windows) echo "$(packagesFor plugin) g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine64 python3-pefile xvfb xauth imagemagick dpkg-dev autoconf automake libtool nasm" ;;
+        *) echo "unknown package set: $1" >&2; exit 2 ;;
+    esac
+}
+
+wanted=""
+for set in "$@"; do wanted="$wanted $(packagesFor "$set")"; done
+
+missing=""
+for package in $(echo "$wanted" | tr ' ' '\n' | sort -u); do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    [ "$status" = "installed" ] || missing="$missing $package"
+done
+
+if [ -z "$missing" ]; then
+    exit 0
+fi
+
+echo "Installing:$missing"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+$sudo apt-get install -y -qq --no-install-recommends $missing
