@@ -31,6 +31,14 @@ public:
     void reset() noexcept;
     void processSample (double& left, double& right) noexcept;
 
+    // Steps of processSample, one per source or stage that keeps state of its own; callable alone so that a
+    // test can drive one of them with a chosen generator state.
+    void stepFilterWobble() noexcept;
+    void applyWowAndFlutter (double& l, double& r) noexcept;
+    void stepDropouts() noexcept;
+    void startDropout (double targetDraw, double lengthDraw) noexcept;
+    void addSources (double& aL, double& aR) noexcept;
+
     double sampleRate = 48000.0;
     std::int32_t place = 0;      // 0: no place, processSample passes the pair through
     std::int32_t lastPlace = -1; // the id the profile and filters were built for
