@@ -11,9 +11,11 @@ packagesFor() {
         # GoogleTest and Google Benchmark; Xvfb for the tests that open a real window; clang with its
         # sanitizer and fuzzer runtimes for the sanitizer, thread and fuzz builds.
         test)    echo "$(packagesFor plugin) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev imagemagick" ;;
-        # The MinGW-w64 cross compilers, zlib for MinGW, Wine to run the Windows tests, pefile to read the
-        # DLL's version resource, and what building libpng and libjpeg from Debian's sources takes.
-        windows) echo "$(packagesFor plugin) g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine64 python3-pefile xvfb xauth imagemagick dpkg-dev autoconf automake libtool nasm" ;;
+        # The MinGW-w64 cross compilers (-posix: std::mutex and std::thread), zlib for MinGW, Wine to run the
+        # Windows tests, pefile to read the DLL's version resource, dpkg-dev to unpack Debian's libpng and
+        # libjpeg-turbo sources, GoogleTest's sources for a MinGW build of it, Xvfb and ImageMagick for the
+        # editor test and its screenshot.
+        windows) echo "$(packagesFor plugin) g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev wine64 python3-pefile dpkg-dev xz-utils googletest xvfb xauth imagemagick" ;;
         *) echo "unknown package set: $1" >&2; exit 2 ;;
     esac
 }
