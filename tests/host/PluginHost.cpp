@@ -56,7 +56,23 @@ void parseCommandLine (int& argc, char** argv)
 
 juce::String getModulePath()
 {
-    return firstOf (modulePathArgument(), "LUMETRA_VST3", LUMETRA_VST3_DEFAULT_PATH);
+    const auto given = firstOf (modulePathArgument(), "LUMETRA_VST3", LUMETRA_VST3_DEFAULT_PATH);
+
+    if (given.isEmpty())
+        return {};
+
+    // JUCE's File wants absolute paths; a relative one is taken from the working folder.
+    const auto module = juce::File::getCurrentWorkingDirectory().getChildFile (given);
+
+   #if JUCE_WINDOWS
+    // JUCE 7's Windows host loads the module file inside the bundle, not the bundle folder.
+    const auto inner = module.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (module.getFileName());
+
+    if (module.isDirectory() && inner.existsAsFile())
+        return inner.getFullPathName();
+   #endif
+
+    return module.getFullPathName();
 }
 
 juce::File getReferenceFolder()

@@ -5,7 +5,8 @@
 //
 // Module path, first found wins: the --vst3=<path> argument, the LUMETRA_VST3 environment variable,
 // the path the build gives (LUMETRA_VST3_DEFAULT_PATH). On Linux and macOS it is the Lumetra.vst3 bundle
-// folder; JUCE 7's Windows host wants the inner file Lumetra.vst3/Contents/x86_64-win/Lumetra.vst3.
+// folder; JUCE 7's Windows host wants the inner file Lumetra.vst3/Contents/x86_64-win/Lumetra.vst3,
+// which a bundle folder given on Windows is turned into. A relative path is taken from the working folder.
 //
 // Reference folder (written by lumetra_reference_render): --reference-dir=<folder>, the
 // LUMETRA_REFERENCE_DIR environment variable, or the build's LUMETRA_REFERENCE_DEFAULT_DIR.
