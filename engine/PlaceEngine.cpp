@@ -81,6 +81,27 @@ void setReverbShape (FdnReverb& reverb, const PlaceProfile& profile)
 
     reverb.damping = std::clamp (profile.reverbDamping, 0.0, 0.99);
 }
+
+// The per-place constants of the chain, each written as the chain's formula groups it.
+void deriveConstants (PlaceEngine& e)
+{
+    const PlaceProfile& p = e.profile;
+    const double rate = e.sampleRate;
+
+    e.trimGain = std::pow (10.0, p.outputTrimDb / 20.0);
+    e.reverbWet = (0.5 + 0.5 * e.amount) * p.reverbMix;
+    e.reverbDry = 1.0 - e.reverbWet / 2.0;
+    e.wowStep = p.wowRateHz / rate;
+    e.wobbleStep = 8.64 / rate;
+    e.humStep = 60.0 / rate;
+    e.whineStep = 15734.0 / rate;
+    e.hissLevel = p.hiss * e.amount;
+    e.rumbleLevel = 6.0 * p.rumble * e.amount;
+    e.crackleChance = p.crackle * e.amount * 60.0 / rate;
+    e.popChance = p.pops * e.amount * 0.6 / rate;
+    e.dropoutChance = p.dropouts * e.amount * 0.35 / rate;
+    e.whineAudible = p.lineWhine > 0.0 && rate > 34000.0;
+}
 } // namespace
 
 void PlaceEngine::prepare (double newSampleRate)
@@ -124,6 +145,7 @@ void PlaceEngine::configure (int placeId, double newAmount, double newMix)
 
     driveGain = std::max (std::pow (10.0, (0.4 + 0.6 * amount) * profile.driveDb / 20.0) - 1.0, 1e-6);
     setReverbShape (reverb, profile);
+    deriveConstants (*this);
 }
 
 void PlaceEngine::reset() noexcept

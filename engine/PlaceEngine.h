@@ -76,6 +76,24 @@ public:
     Biquad rumbleFilterLeft;
     Biquad rumbleFilterRight;
     XorShiftRandom random; // never reseeded: the noise runs on across resets and prepares
+
+    // Derived by every configure call from the rate, the amount and the profile, so that processSample does
+    // not recompute per sample what stays the same for a whole place. Each is evaluated exactly as the
+    // chain's formula evaluates it, so the output is the same to the bit. After changing `profile`
+    // directly, call configure with the same id to refresh them.
+    double trimGain = 1.0;      // 10^(outputTrimDb / 20)
+    double reverbWet = 0.0;     // (0.5 + 0.5 amount) reverbMix
+    double reverbDry = 1.0;     // 1 - reverbWet / 2
+    double wowStep = 0.0;       // wowRateHz / sampleRate
+    double wobbleStep = 0.0;    // 8.64 / sampleRate, per coefficient update
+    double humStep = 0.0;       // 60 / sampleRate
+    double whineStep = 0.0;     // 15734 / sampleRate
+    double hissLevel = 0.0;     // hiss amount
+    double rumbleLevel = 0.0;   // 6 rumble amount
+    double crackleChance = 0.0; // per-sample probability of a crackle impulse
+    double popChance = 0.0;     // per-sample probability of a pop
+    double dropoutChance = 0.0; // per-sample probability of a dropout while none runs
+    bool whineAudible = false;  // lineWhine above 0 and a rate above 34000 Hz
 };
 
 } // namespace lumetra

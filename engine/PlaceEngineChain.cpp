@@ -74,9 +74,8 @@ void PlaceEngine::processSample (double& left, double& right) noexcept
         double oL = 0.0;
         double oR = 0.0;
         reverb.processSample (L, R, oL, oR);
-        const double w = (0.5 + 0.5 * amount) * p.reverbMix;
-        L = w * oL + (1.0 - w / 2.0) * L;
-        R = w * oR + (1.0 - w / 2.0) * R;
+        L = reverbWet * oL + reverbDry * L;
+        R = reverbWet * oR + reverbDry * R;
     }
 
     if (p.dropouts > 0.0)
@@ -94,8 +93,7 @@ void PlaceEngine::processSample (double& left, double& right) noexcept
 
     if (meanSquareIn > 1e-9 && meanSquareOut > 1e-12)
     {
-        const double t = std::pow (10.0, p.outputTrimDb / 20.0)
-                         * std::clamp (std::sqrt (meanSquareIn / meanSquareOut), 0.06, 16.0);
+        const double t = trimGain * std::clamp (std::sqrt (meanSquareIn / meanSquareOut), 0.06, 16.0);
         matchGain = t + (matchGain - t) * gainSmoothing;
     }
 
@@ -121,7 +119,7 @@ void PlaceEngine::stepFilterWobble() noexcept
         return;
 
     // 8.64 / sampleRate every 32 samples: a 0.27 Hz sweep at any rate, centred on 450 Hz.
-    wobblePhase += 8.64 / sampleRate;
+    wobblePhase += wobbleStep;
     if (wobblePhase > 1.0)
         wobblePhase -= 1.0;
 
@@ -145,7 +143,7 @@ void PlaceEngine::applyWowAndFlutter (double& l, double& r) noexcept
 {
     const PlaceProfile& p = profile;
 
-    wowPhase += p.wowRateHz / sampleRate;
+    wowPhase += wowStep;
     if (wowPhase > 1.0)
         wowPhase -= 1.0;
 
@@ -159,10 +157,11 @@ void PlaceEngine::applyWowAndFlutter (double& l, double& r) noexcept
     wowLineLeft[write] = l;
     wowLineRight[write] = r;
 
-    // Between 1 ms and 1 + 2 amount (wowDepthMs + flutterDepthMs) ms.
-    const double d = (1.0 + amount * ((std::sin (twoPi * wowPhase) + 1.0) * p.wowDepthMs
-                                      + (std::sin (twoPi * flutterPhase) + 1.0) * p.flutterDepthMs))
-                     * 0.001 * sampleRate;
+    // Between 1 ms and 1 + 2 amount (wowDepthMs + flutterDepthMs) ms. A depth of 0 makes its term +0
+    // whatever the sine, so that sine is skipped.
+    const double wowTerm = p.wowDepthMs == 0.0 ? 0.0 : (std::sin (twoPi * wowPhase) + 1.0) * p.wowDepthMs;
+    const double flutterTerm = p.flutterDepthMs == 0.0 ? 0.0 : (std::sin (twoPi * flutterPhase) + 1.0) * p.flutterDepthMs;
+    const double d = (1.0 + amount * (wowTerm + flutterTerm)) * 0.001 * sampleRate;
 
     const auto n = static_cast<std::int32_t> (wowLineLeft.size());
     double pos = static_cast<double> (wowWriteIndex) - d;
@@ -171,15 +170,18 @@ void PlaceEngine::applyWowAndFlutter (double& l, double& r) noexcept
 
     // A read position a hair below 0 can round up to n itself once n is added: that is index 0 with no
     // fraction, so the fraction is taken before the index wraps.
-    const auto whole = static_cast<std::int32_t> (pos);
+    auto whole = static_cast<std::int32_t> (pos);
     const double frac = pos - static_cast<double> (whole);
-    const auto i = static_cast<std::size_t> (whole % n);
-    const auto j = static_cast<std::size_t> ((whole + 1) % n);
+    if (whole >= n)
+        whole -= n;
+    const auto i = static_cast<std::size_t> (whole);
+    const auto j = whole + 1 == n ? std::size_t { 0 } : i + 1;
 
     l = wowLineLeft[i] + (wowLineLeft[j] - wowLineLeft[i]) * frac;
     r = wowLineRight[i] + (wowLineRight[j] - wowLineRight[i]) * frac;
 
-    wowWriteIndex = (wowWriteIndex + 1) % n;
+    if (++wowWriteIndex == n)
+        wowWriteIndex = 0;
 }
 
 } // namespace lumetra

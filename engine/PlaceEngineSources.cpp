@@ -37,7 +37,7 @@ void PlaceEngine::stepDropouts() noexcept
     else
     {
         const double u = random.nextUniform();
-        if (profile.dropouts * amount * 0.35 / sampleRate > u)
+        if (dropoutChance > u)
         {
             const double targetDraw = random.nextUniform();
             const double lengthDraw = random.nextUniform();
@@ -65,14 +65,14 @@ void PlaceEngine::addSources (double& aL, double& aR) noexcept
     {
         const double noiseL = 2.0 * random.nextUniform() - 1.0;
         const double noiseR = 2.0 * random.nextUniform() - 1.0;
-        aL += p.hiss * amount * hissFilterLeft.process (noiseL);
-        aR += p.hiss * amount * hissFilterRight.process (noiseR);
+        aL += hissLevel * hissFilterLeft.process (noiseL);
+        aR += hissLevel * hissFilterRight.process (noiseR);
     }
 
     if (p.crackle > 0.0)
     {
         double impulse = 0.0;
-        if (p.crackle * amount * 60.0 / sampleRate > random.nextUniform())
+        if (crackleChance > random.nextUniform())
         {
             const double a = random.nextUniform(); // magnitude first,
             const double s = random.nextUniform(); // then sign
@@ -87,7 +87,7 @@ void PlaceEngine::addSources (double& aL, double& aR) noexcept
     if (p.pops > 0.0)
     {
         double impulse = 0.0;
-        if (p.pops * amount * 0.6 / sampleRate > random.nextUniform())
+        if (popChance > random.nextUniform())
         {
             const double s = random.nextUniform(); // sign first,
             const double m = random.nextUniform(); // then magnitude
@@ -102,23 +102,23 @@ void PlaceEngine::addSources (double& aL, double& aR) noexcept
     {
         const double noiseL = 2.0 * random.nextUniform() - 1.0;
         const double noiseR = 2.0 * random.nextUniform() - 1.0;
-        aL += 6.0 * p.rumble * amount * rumbleFilterLeft.process (noiseL);
-        aR += 6.0 * p.rumble * amount * rumbleFilterRight.process (noiseR);
+        aL += rumbleLevel * rumbleFilterLeft.process (noiseL);
+        aR += rumbleLevel * rumbleFilterRight.process (noiseR);
     }
 
     if (p.hum > 0.0)
     {
         // 60 Hz with its third harmonic at half amplitude.
-        advancePhase (humPhase, 60.0 / sampleRate);
+        advancePhase (humPhase, humStep);
         const double w = (std::sin (twoPi * humPhase) + 0.5 * std::sin (sixPi * humPhase)) * p.hum * amount;
         aL += w;
         aR += w;
     }
 
     // The 15734 Hz whine needs a rate that can carry it; below, it is silent and its phase stands still.
-    if (p.lineWhine > 0.0 && sampleRate > 34000.0)
+    if (whineAudible)
     {
-        advancePhase (whinePhase, 15734.0 / sampleRate);
+        advancePhase (whinePhase, whineStep);
         const double w = std::sin (twoPi * whinePhase) * p.lineWhine * amount;
         aL += w;
         aR += w;

@@ -185,7 +185,7 @@ TEST (PlaceEngineSetup, SameIdChangesOnlyTheAmountAndDrive)
     const PlaceEngine before = engine;
 
     engine.configure (10, 0.3, 1.0);
-    EXPECT_EQ (differences (before, engine), (Names { "amount", "driveGain" }));
+    EXPECT_EQ (differences (before, engine), (Names { "amount", "driveGain", "derivedValues" }));
     EXPECT_EQ (engine.driveGain, std::pow (10.0, (0.4 + 0.6 * 0.3) * 8.0 / 20.0) - 1.0);
 
     // The mix alone, and a repeat of the same call, change nothing else.

@@ -202,6 +202,12 @@ inline std::vector<std::string> differences (const PlaceEngine& a, const PlaceEn
     check ("noiseFilterCoefficients", noiseCoefficients);
     check ("noiseFilterStates", noiseStates);
     check ("random", a.random.state == b.random.state);
+    check ("derivedValues", a.trimGain == b.trimGain && a.reverbWet == b.reverbWet && a.reverbDry == b.reverbDry
+                                && a.wowStep == b.wowStep && a.wobbleStep == b.wobbleStep && a.humStep == b.humStep
+                                && a.whineStep == b.whineStep && a.hissLevel == b.hissLevel
+                                && a.rumbleLevel == b.rumbleLevel && a.crackleChance == b.crackleChance
+                                && a.popChance == b.popChance && a.dropoutChance == b.dropoutChance
+                                && a.whineAudible == b.whineAudible);
 
     return names;
 }
