@@ -1,0 +1,56 @@
+#include "Knob.h"
+
+#include "Palette.h"
+
+namespace lumetra
+{
+
+namespace
+{
+    constexpr int captionHeight = 16;
+    constexpr int sliderTop = 18; // two pixels below the caption strip
+    constexpr int textBoxWidth = 80;
+    constexpr int textBoxHeight = 18;
+} // namespace
+
+Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& caption)
+    : slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow),
+      label (caption)
+{
+    auto* parameter = state.getParameter (parameterId);
+
+    if (parameter != nullptr)
+        attachment = std::make_unique<juce::SliderParameterAttachment> (*parameter, slider, state.undoManager);
+
+    slider.setColour (juce::Slider::rotarySliderFillColourId, palette::accent);
+    slider.setColour (juce::Slider::rotarySliderOutlineColourId, palette::surface);
+    slider.setColour (juce::Slider::thumbColourId, palette::text);
+    slider.setColour (juce::Slider::textBoxTextColourId, palette::text);
+    slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, textBoxWidth, textBoxHeight);
+
+    // Double-click (or alt-click) returns the knob to the parameter's default, in the parameter's units.
+    if (parameter != nullptr)
+        slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()));
+
+    addAndMakeVisible (slider);
+}
+
+Knob::~Knob() = default;
+
+void Knob::paint (juce::Graphics& g)
+{
+    g.setColour (palette::muted);
+    g.setFont (makeFont (11.0f, true));
+    const auto captionArea = juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth(),
+                                                     (float) juce::jmin (captionHeight, getHeight()));
+    g.drawText (label.toUpperCase(), captionArea, juce::Justification::centred, true);
+}
+
+void Knob::resized()
+{
+    slider.setBounds (0, sliderTop, getWidth(), juce::jmax (0, getHeight() - sliderTop));
+}
+
+} // namespace lumetra

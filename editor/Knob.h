@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace lumetra
+{
+
+/** A rotary slider bound to one float parameter, with its caption drawn upper-cased above it. */
+class Knob : public juce::Component
+{
+public:
+    Knob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& caption);
+    ~Knob() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    juce::Slider slider;
+    const juce::String label;
+
+private:
+    // Declared last so that it goes first: it still refers to the slider while it detaches.
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
+};
+
+} // namespace lumetra
