@@ -10,7 +10,10 @@ namespace lumetra
 namespace
 {
 constexpr double twoPi = 2.0 * 3.14159265358979323846;
-}
+
+// Make-up of the compression stage, 10^0.3 (about +6 dB); computed once rather than per sample.
+const double compressionMakeUp = std::pow (10.0, 0.3);
+} // namespace
 
 void PlaceEngine::processSample (double& left, double& right) noexcept
 {
@@ -47,7 +50,7 @@ void PlaceEngine::processSample (double& left, double& right) noexcept
     {
         // Blends between the untouched pair and the compressed pair made up by +6 dB.
         const double g = compressor.computeGain (L, R);
-        const double k = 1.0 + (std::pow (10.0, 0.3) * g - 1.0) * amount * p.compression;
+        const double k = 1.0 + (compressionMakeUp * g - 1.0) * amount * p.compression;
         L = L * k;
         R = R * k;
     }
