@@ -26,6 +26,9 @@ const std::vector<std::pair<double, double>>& material()
 
 void processSample (benchmark::State& state)
 {
+    // On the thread that runs the benchmark, as a host flushes denormals on its audio thread.
+    lumetra::bench::flushDenormals();
+
     const auto placeId = static_cast<int> (state.range (0));
     const auto& input = material();
 
@@ -76,7 +79,6 @@ BENCHMARK (processSample)->ArgName ("place")->DenseRange (0, 17)->UseManualTime(
 
 int main (int argc, char** argv)
 {
-    lumetra::bench::flushDenormals();
     material(); // built before any timing
 
     benchmark::Initialize (&argc, argv);
