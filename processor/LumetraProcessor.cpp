@@ -1,6 +1,8 @@
 // The processor's shell: buses, construction, preparation and the host's fixed queries.
 #include "LumetraProcessor.h"
 
+#include "LumetraEditor.h"
+
 LumetraProcessor::LumetraProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -57,12 +59,12 @@ bool LumetraProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* LumetraProcessor::createEditor()
 {
-    return nullptr;
+    return new LumetraEditor (*this);
 }
 
 bool LumetraProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 int LumetraProcessor::getNumPrograms()

@@ -7,6 +7,19 @@ using namespace lumetra::test;
 using ViewAccess = lumetra::LumetraViewTestAccess;
 using Access = LumetraEditorTestAccess;
 
+TEST (LumetraEditor, TheProcessorCreatesIt)
+{
+    LumetraProcessor processor;
+    EXPECT_TRUE (processor.hasEditor());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    ASSERT_NE (dynamic_cast<LumetraEditor*> (editor.get()), nullptr);
+    EXPECT_EQ (&editor->processor, &processor);
+    EXPECT_EQ (processor.getActiveEditor(), editor.get());
+
+    processor.editorBeingDeleted (editor.get());
+}
+
 TEST (LumetraEditor, OpensAtTheDesignSizeWithTheViewAndTooltips)
 {
     LumetraProcessor processor;
