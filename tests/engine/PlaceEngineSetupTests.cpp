@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -296,6 +297,34 @@ TEST (PlaceEngineSetup, RepreparingKeepsThePlaceAndClearsTheSignalState)
     fresh.wobbleCounter = wobbleBefore;
     EXPECT_EQ (differences (fresh, engine), Names {});
     EXPECT_EQ (engine.matchGain, 1.0);
+}
+
+TEST (PlaceEngineSetup, ExtremeRatesKeepEveryPlaceInsideItsLines)
+{
+    // At 4 Hz the reverb's lines hold 9 samples, so the length bounds 8 and N - 2 = 7 cross: the lengths
+    // stay at 8, which still fits. At every rate, every place must run inside its delay lines (the
+    // sanitizer build checks the indices) and keep its output finite and within the soft clip.
+    for (double rate : { 4.0, 8.0, 100.0, 1000.0, 384000.0 })
+    {
+        for (int placeId = 1; placeId <= 17; ++placeId)
+        {
+            PlaceEngine engine = preparedEngine (rate, placeId, 1.0);
+            for (auto length : engine.reverb.lengths)
+            {
+                ASSERT_GE (length, 8);
+                ASSERT_LE (static_cast<std::size_t> (length), engine.reverb.lines[0].size());
+            }
+
+            const int frames = std::max (200, static_cast<int> (rate / 20.0));
+            for (auto [l, r] : test::programMaterial (rate, frames))
+            {
+                engine.processSample (l, r);
+                ASSERT_TRUE (std::isfinite (l) && std::isfinite (r)) << rate << " " << placeId;
+                ASSERT_LE (std::abs (l), 0.99);
+                ASSERT_LE (std::abs (r), 0.99);
+            }
+        }
+    }
 }
 
 TEST (PlaceEngineSetup, ResetClearsTheSignalStateAndNothingElse)
