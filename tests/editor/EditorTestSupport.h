@@ -186,6 +186,8 @@ inline juce::String decode (const std::vector<RecordedGlyph>& glyphs)
 inline void expectSameGlyphs (const std::vector<RecordedGlyph>& drawn, const std::vector<RecordedGlyph>& expected,
                               const juce::String& what)
 {
+    // An empty layout would make the comparison pass for any drawing: every text here has visible glyphs.
+    ASSERT_FALSE (expected.empty()) << what << ": the expected text has no glyphs (no font installed?)";
     ASSERT_EQ (drawn.size(), expected.size()) << what << ": drew \"" << decode (drawn) << "\"";
 
     for (size_t i = 0; i < drawn.size(); ++i)
