@@ -1,4 +1,5 @@
-// The plug-in's editor in a native Windows window of the host, while the plug-in plays.
+// The plug-in's editor in a native Windows window of the host, while the plug-in plays. (The portable
+// editor window tests of tests/host run in the same program.)
 //
 // For a picture of it, scripts/windows-screenshot.sh sets LUMETRA_SCREENSHOT_HANDSHAKE to a folder: once
 // the editor is on screen and painted, the test writes "editor-shown" there and keeps the window open,
@@ -81,10 +82,19 @@ TEST (WindowsEditor, ShowsInANativeWindowWhilePlayingAndCloses)
         EXPECT_EQ (editor->getHeight(), 600);
         EXPECT_EQ (plugin->getActiveEditor(), editor.get());
 
-        // The plug-in plays while its editor is open; its timer repaints the meter meanwhile.
+        // The plug-in plays while its editor is open; its timer follows the place, the knobs and the meter.
         play (*plugin, 60);
         pumpMessages (300);
+
+        // JUCE paints changed areas on the display's vertical blank, which Wine 8 does not report (its
+        // IDXGIOutput::WaitForVBlank is a stub): only the window system's own paint requests get through.
+        // Hiding and showing the window asks for one, so the window shows what the editor now holds.
+        window.setVisible (false);
+        pumpMessages (100);
+        window.setVisible (true);
+        pumpMessages (300);
         EXPECT_TRUE (editor->isShowing());
+        EXPECT_EQ (editor->getWidth(), 980);
 
         waitForScreenshot();
 

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Runs a Windows program under 64-bit Wine in the prefix that LUMETRA_WINEPREFIX names, making the prefix
-# (wineboot -i) on first use. Several tests may start at once: one of them makes it, the others wait.
+# (wineboot -i) on first use, and returns the program's exit code.
+#
+# Wine's desktop process belongs to the prefix's wineserver and keeps the display (or none) of the program
+# that started it: a program with a window must not share a running wineserver with one started without a
+# display. So runs in one prefix take turns, and each waits for the wineserver to end before it returns;
+# tests that need a display use a prefix of their own.
 # Usage: run-in-wine.sh <program.exe> [arguments...]
 set -euo pipefail
 
 prefix="${LUMETRA_WINEPREFIX:?LUMETRA_WINEPREFIX names the Wine prefix}"
-wine="$(command -v wine64 || true)"
-[ -n "$wine" ] || wine=/usr/lib/wine/wine64   # Debian's wine64 package keeps its loader there
+wineDir=/usr/lib/wine   # where Debian's wine64 package keeps its loader and server
+wine="$(command -v wine64 || echo "$wineDir/wine64")"
+wineserver="$(command -v wineserver || echo "$wineDir/wineserver")"
 [ -x "$wine" ] || { echo "wine64 is not installed (scripts/setup.sh windows)" >&2; exit 1; }
 
 export WINEPREFIX="$prefix"
@@ -15,12 +21,16 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 mkdir -p "$(dirname "$prefix")"
-(
-    flock 9
-    if [ ! -f "$prefix/system.reg" ]; then
-        echo "Making the Wine prefix $prefix"
-        "$wine" wineboot -i > "$prefix.log" 2>&1 || { cat "$prefix.log" >&2; exit 1; }
-    fi
-) 9> "$prefix.lock"
+exec 9> "$prefix.lock"
+flock 9
 
-exec "$wine" "$@"
+if [ ! -f "$prefix/system.reg" ]; then
+    echo "Making the Wine prefix $prefix"
+    "$wine" wineboot -i > "$prefix.log" 2>&1 || { cat "$prefix.log" >&2; exit 1; }
+    "$wineserver" -w
+fi
+
+status=0
+"$wine" "$@" || status=$?
+"$wineserver" -w
+exit "$status"
