@@ -6,8 +6,9 @@ set -euo pipefail
 
 packagesFor() {
     case "$1" in
-        # Compilers, CMake and JUCE (Debian's JUCE pulls in GTK, ALSA and the other headers it builds against).
-        plugin)  echo "g++ cmake make pkg-config juce-modules-source" ;;
+        # Compilers, CMake, JUCE (which pulls in GTK, ALSA and the other headers it builds against) and Google
+        # Benchmark, since the normal build builds the benchmarks too.
+        plugin)  echo "g++ cmake make pkg-config juce-modules-source libbenchmark-dev" ;;
         # GoogleTest and Google Benchmark; Xvfb for the tests that open a real window; clang with its
         # sanitizer and fuzzer runtimes for the sanitizer, thread and fuzz builds.
         test)    echo "$(packagesFor plugin) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev imagemagick" ;;
