@@ -53,6 +53,12 @@ struct OpenEditor
 
     double aspect() const { return static_cast<double> (editor->getWidth()) / editor->getHeight(); }
 
+    /** The host window's inner size, which must follow the editor's. */
+    juce::Rectangle<int> windowContentArea() const
+    {
+        return window->getContentComponentBorder().subtractedFrom (window->getLocalBounds());
+    }
+
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<HostWindow> window;
 };
@@ -81,11 +87,15 @@ TEST (EditorWindow, OpensResizesClosesAndOpensAgain)
         EXPECT_EQ (open.editor->getWidth(), 980);
         EXPECT_EQ (open.editor->getHeight(), 600);
         EXPECT_EQ (open.window->getContentComponent(), open.editor.get());
+        EXPECT_EQ (open.windowContentArea().getWidth(), 980);
+        EXPECT_EQ (open.windowContentArea().getHeight(), 600);
 
         // A size within the limits and at the aspect ratio is taken as it is.
         open.resize (1176, 720);
         EXPECT_EQ (open.editor->getWidth(), 1176);
         EXPECT_EQ (open.editor->getHeight(), 720);
+        EXPECT_EQ (open.windowContentArea().getWidth(), 1176);
+        EXPECT_EQ (open.windowContentArea().getHeight(), 720);
 
         // Too large, too small, or off the aspect ratio: the plug-in's constraints answer.
         struct Request
@@ -101,10 +111,10 @@ TEST (EditorWindow, OpensResizesClosesAndOpensAgain)
             EXPECT_GE (open.editor->getHeight(), 360) << r.width << " x " << r.height;
             EXPECT_LE (open.editor->getHeight(), 960) << r.width << " x " << r.height;
             EXPECT_NEAR (open.aspect(), designAspect, 0.01) << r.width << " x " << r.height;
+            EXPECT_EQ (open.windowContentArea().getWidth(), open.editor->getWidth()) << r.width << " x " << r.height;
+            EXPECT_EQ (open.windowContentArea().getHeight(), open.editor->getHeight()) << r.width << " x " << r.height;
         }
 
-        // The window follows the editor.
-        EXPECT_EQ (open.window->getContentComponent()->getBounds().getWidth(), open.editor->getWidth());
     }
 
     EXPECT_EQ (plugin->getActiveEditor(), nullptr);
