@@ -39,69 +39,104 @@ void LumetraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     float* const right = numChannels == 2 ? buffer.getWritePointer (1) : nullptr;
 
     const float gainStep = (targetGain - outputGain) / static_cast<float> (numSamples);
-    float peak = 0.0f;
 
-    // The place sound: the engine's output faded against the dry input, at the output gain.
-    // The output: the place sound blended with the untouched input by the Hear Original blend.
-    const auto mixOutput = [this] (float wet, float dry) noexcept
+    // The block's peak, kept per channel so that the two maxima do not wait on each other.
+    float peakLeft = 0.0f;
+    float peakRight = 0.0f;
+
+    // Each stretch of frames takes two passes: the engine pass runs the place fade, the switch and the engine
+    // frame by frame; the mixing pass then runs the blend, the gain ramp and the output with no call in its
+    // loop, so that its running values stay in registers. Every value is the one a single pass would give.
+    constexpr int framesPerPass = 64;
+    float wetLeft[framesPerPass];
+    float wetRight[framesPerPass];
+    float fades[framesPerPass];
+
+    for (int start = 0; start < numSamples; start += framesPerPass)
     {
-        const float placeSound = ((wet - dry) * placeFade + dry) * outputGain;
+        const int count = std::min (framesPerPass, numSamples - start);
+        float* const passLeft = left + start;
+        float* const passRight = right != nullptr ? right + start : nullptr;
 
-        if (processedBlend >= 1.0f)
-            return placeSound;
-
-        if (processedBlend <= 0.0f)
-            return dry;
-
-        return (placeSound - dry) * processedBlend + dry;
-    };
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (pendingPlace >= 0)
+        for (int i = 0; i < count; ++i)
         {
-            placeFade -= fadeStep;
-
-            if (placeFade <= 0.0f)
+            if (pendingPlace >= 0)
             {
-                // The silent point of the change: the new place starts from cleared states.
-                placeFade = 0.0f;
-                currentPlace = pendingPlace;
-                pendingPlace = -1;
-                engine.configure (currentPlace, amount, mix);
-                engine.reset();
+                placeFade -= fadeStep;
+
+                if (placeFade <= 0.0f)
+                {
+                    // The silent point of the change: the new place starts from cleared states.
+                    placeFade = 0.0f;
+                    currentPlace = pendingPlace;
+                    pendingPlace = -1;
+                    engine.configure (currentPlace, amount, mix);
+                    engine.reset();
+                }
+            }
+            else if (placeFade < 1.0f)
+            {
+                placeFade = std::min (placeFade + fadeStep, 1.0f);
+            }
+
+            fades[i] = placeFade;
+
+            // A mono buffer feeds its one channel to both of the engine's inputs.
+            double engineLeft = passLeft[i];
+            double engineRight = passRight != nullptr ? passRight[i] : passLeft[i];
+            engine.processSample (engineLeft, engineRight);
+            wetLeft[i] = static_cast<float> (engineLeft);
+            wetRight[i] = static_cast<float> (engineRight);
+        }
+
+        float blend = processedBlend;
+        float gain = outputGain;
+
+        // At its target the blend would only add 0: skipping the step keeps its chain out of the loop.
+        const bool blendSettled = blend == targetBlend;
+
+        for (int i = 0; i < count; ++i)
+        {
+            if (! blendSettled)
+                blend += std::clamp (targetBlend - blend, -fadeStep, fadeStep);
+
+            gain += gainStep;
+
+            // The place sound: the engine's output faded against the dry input, at the output gain.
+            // The output: the place sound blended with the untouched input by the Hear Original blend.
+            const auto mixOutput = [fade = fades[i], gain, blend] (float wet, float dry) noexcept
+            {
+                const float placeSound = ((wet - dry) * fade + dry) * gain;
+
+                if (blend >= 1.0f)
+                    return placeSound;
+
+                if (blend <= 0.0f)
+                    return dry;
+
+                return (placeSound - dry) * blend + dry;
+            };
+
+            const float outLeft = mixOutput (wetLeft[i], passLeft[i]);
+            passLeft[i] = outLeft;
+            peakLeft = std::max (peakLeft, std::abs (outLeft));
+
+            // A mono buffer drops the engine's right output.
+            if (passRight != nullptr)
+            {
+                const float outRight = mixOutput (wetRight[i], passRight[i]);
+                passRight[i] = outRight;
+                peakRight = std::max (peakRight, std::abs (outRight));
             }
         }
-        else if (placeFade < 1.0f)
-        {
-            placeFade = std::min (placeFade + fadeStep, 1.0f);
-        }
 
-        processedBlend += juce::jlimit (-fadeStep, fadeStep, targetBlend - processedBlend);
-        outputGain += gainStep;
-
-        const float dryLeft = left[i];
-        const float dryRight = right != nullptr ? right[i] : dryLeft;
-        double wetLeft = dryLeft;
-        double wetRight = dryRight;
-        engine.processSample (wetLeft, wetRight);
-
-        const float outLeft = mixOutput (static_cast<float> (wetLeft), dryLeft);
-        left[i] = outLeft;
-        peak = std::max (peak, std::abs (outLeft));
-
-        // A mono buffer drops the engine's right output.
-        if (right != nullptr)
-        {
-            const float outRight = mixOutput (static_cast<float> (wetRight), dryRight);
-            right[i] = outRight;
-            peak = std::max (peak, std::abs (outRight));
-        }
+        processedBlend = blend;
+        outputGain = gain;
     }
 
     // The next block's ramp starts from the target itself, not from the sum of the steps.
     outputGain = targetGain;
 
     // The meter decays by 0.85 per block; a louder block raises it at once.
-    outputLevel.exchange (std::max (outputLevel.load() * 0.85f, peak));
+    outputLevel.exchange (std::max (outputLevel.load() * 0.85f, std::max (peakLeft, peakRight)));
 }
