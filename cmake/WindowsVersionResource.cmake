@@ -1,7 +1,8 @@
 # The module's Windows version resource: one US-English, code page 1252 string block with the company,
 # description, product name and version, nothing else, and the fixed file and product version.
-# JUCE generates version resources for apps only (and its generator adds further strings, such as the
-# copyright, when they are set), so the plug-in writes its own from the identity given to juce_add_plugin.
+# JUCE 7.0.5 generates version resources for apps only, and its generator leaves the fixed product version
+# at 0 and adds further strings (the copyright) when they are set: the plug-in writes its own script from
+# the identity given to juce_add_plugin.
 
 enable_language(RC)
 
@@ -63,10 +64,17 @@ BEGIN
 END
 ]=])
 
-    # A JUCE that attaches its own resources.rc to plug-ins would give the module two version resources.
+    # Later JUCE versions attach their own generated version resource to plug-ins too; two would clash at
+    # the link. Where JUCE compiles its resource in an object library of its own (<shared code>_rc_lib),
+    # that library compiles this script instead; where it adds resources.rc to the module, that goes.
+    if(TARGET ${sharedTarget}_rc_lib)
+        set_property(TARGET ${sharedTarget}_rc_lib PROPERTY SOURCES "${rcFile}")
+        return()
+    endif()
+
     get_target_property(sources ${formatTarget} SOURCES)
     if(sources)
-        list(FILTER sources EXCLUDE REGEX "/resources\\.rc$")
+        list(FILTER sources EXCLUDE REGEX "resources\\.rc$")
         set_property(TARGET ${formatTarget} PROPERTY SOURCES ${sources})
     endif()
 
