@@ -21,7 +21,7 @@ mkdir -p "$handshake" "$(dirname "$picture")"
 
 winePath() { echo "Z:$(echo "$1" | tr '/' '\\')"; }
 
-export LUMETRA_WINEPREFIX="$out/plugin/wine/display"
+export LUMETRA_WINEPREFIX="$out/plugin/wineprefix"
 export LUMETRA_SCREENSHOT_HANDSHAKE="$(winePath "$handshake")"
 export HOST="$host" DLL="$(winePath "$dll")" HANDSHAKE="$handshake" PICTURE="$picture"
 export WINE_RUNNER="$root/tests/windows/run-in-wine.sh"

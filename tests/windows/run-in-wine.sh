@@ -4,8 +4,8 @@
 #
 # Wine's desktop process belongs to the prefix's wineserver and keeps the display (or none) of the program
 # that started it: a program with a window must not share a running wineserver with one started without a
-# display. So runs in one prefix take turns, and each waits for the wineserver to end before it returns;
-# tests that need a display use a prefix of their own.
+# display (its window creation then fails). So runs in one prefix take turns, and each waits for the
+# wineserver to end before it returns.
 # Usage: run-in-wine.sh <program.exe> [arguments...]
 set -euo pipefail
 
