@@ -3,6 +3,8 @@
 
 #include "LumetraEditor.h"
 
+#include <cmath>
+
 LumetraProcessor::LumetraProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -20,8 +22,9 @@ const juce::String LumetraProcessor::getName() const
 
 void LumetraProcessor::prepareToPlay (double sampleRate, int /*maximumBlockSize*/)
 {
-    // A rate of 0, a negative rate or NaN fails this test.
-    currentSampleRate = sampleRate > 0.0 ? sampleRate : 48000.0;
+    // A rate of 0, a negative rate, NaN or infinity fails this test (an infinite rate would size the delay
+    // lines without end).
+    currentSampleRate = sampleRate > 0.0 && std::isfinite (sampleRate) ? sampleRate : 48000.0;
     engine.prepare (currentSampleRate);
 
     // The next non-empty block takes the "place" parameter at once, without a fade.

@@ -81,6 +81,13 @@ void LumetraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
             fades[i] = placeFade;
 
+            // A NaN or infinite sample from upstream is taken as silence, here and in the mixing pass: in the
+            // engine it would stay in the filter, delay and level states for the rest of the session.
+            if (! std::isfinite (passLeft[i]))
+                passLeft[i] = 0.0f;
+            if (passRight != nullptr && ! std::isfinite (passRight[i]))
+                passRight[i] = 0.0f;
+
             // A mono buffer feeds its one channel to both of the engine's inputs.
             double engineLeft = passLeft[i];
             double engineRight = passRight != nullptr ? passRight[i] : passLeft[i];
