@@ -1,6 +1,11 @@
 # Warnings are errors in the project's own code, never in JUCE's.
 
-set(LUMETRA_WARNING_FLAGS -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+if(MSVC)
+    # The MSVC build is untested here, so its warnings are reported but do not stop it.
+    set(LUMETRA_WARNING_FLAGS /W4)
+else()
+    set(LUMETRA_WARNING_FLAGS -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion -Werror)
+endif()
 
 # For targets that hold only our own sources (the engine, tests, benchmarks).
 function(lumetra_warnings target)
