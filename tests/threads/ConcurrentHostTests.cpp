@@ -132,6 +132,8 @@ protected:
 
     void TearDown() override
     {
+        // As a host's wrapper closes the window: the processor hears of it before the editor goes.
+        processor.editorBeingDeleted (editor.get());
         editor.reset();
         pumpMessages (50);
     }
