@@ -137,8 +137,10 @@ void PlaceEngine::prepare (double newSampleRate)
 
 void PlaceEngine::configure (int placeId, double newAmount, double newMix)
 {
-    amount = std::clamp (newAmount, 0.0, 1.0);
-    mix = std::clamp (newMix, 0.0, 1.0);
+    // NaN (a host's faulty automation) fails every comparison and would pass std::clamp into the filter and
+    // envelope states for good: it counts as 0, like any value below the range.
+    amount = newAmount >= 0.0 ? std::min (newAmount, 1.0) : 0.0;
+    mix = newMix >= 0.0 ? std::min (newMix, 1.0) : 0.0;
 
     if (placeId != lastPlace)
         rebuildPlace (*this, placeId);

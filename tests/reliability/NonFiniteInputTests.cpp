@@ -175,4 +175,49 @@ std::string channelsName (const ::testing::TestParamInfo<int>& channels)
 
 INSTANTIATE_TEST_SUITE_P (Channels, NonFiniteInput, ::testing::Values (1, 2), channelsName);
 
+TEST (NonFiniteParameter, AFaultyAutomationValueDoesNotLatchThePlace)
+{
+    // A host that sends NaN as a parameter's value (JUCE passes it on to the raw value unchanged) for one
+    // block, then a good value again: the place sound must come back, finite, for every place.
+    for (const char* id : { "amount", "mix", "output", "place", "original" })
+    {
+        for (int row = 0; row < lumetra::numPlaces; ++row)
+        {
+            SCOPED_TRACE (std::string (id) + ", place row " + std::to_string (row));
+
+            LumetraProcessor p;
+            setFullPlaceSound (p, row);
+            p.prepareToPlay (rate, blockSize);
+            juce::MidiBuffer midi;
+            TestSignal signal (rate, 0.5f);
+            ExactBuffer buffer (2, blockSize);
+            auto& raw = *p.parameters.getRawParameterValue (id);
+            const float good = raw.load();
+
+            const auto run = [&] (int numBlocks)
+            {
+                bool finite = true;
+                for (int b = 0; b < numBlocks; ++b)
+                {
+                    signal.fill (buffer);
+                    auto view = buffer.view();
+                    p.processBlock (view, midi);
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < blockSize; ++i)
+                            finite = finite && std::isfinite (buffer.channel (ch)[i]);
+                }
+                return finite;
+            };
+
+            run (25);
+            raw.store (std::numeric_limits<float>::quiet_NaN());
+            run (1);
+            raw.store (good);
+            run (100); // a second to recover
+
+            EXPECT_TRUE (run (50)) << "the output is still not finite a second after the value came back";
+        }
+    }
+}
+
 } // namespace
