@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace
 {
@@ -72,6 +73,11 @@ struct RateCase
     double hostRate;
     double rateUsed; // what the processor runs at
 };
+
+void PrintTo (const RateCase& c, std::ostream* os)
+{
+    *os << c.hostRate << " Hz";
+}
 
 class ProcessorAtRate : public ::testing::TestWithParam<RateCase> {};
 

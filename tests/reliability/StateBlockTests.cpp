@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace
@@ -52,6 +53,11 @@ struct BlockCase
     const char* what;
     std::string text;
 };
+
+void PrintTo (const BlockCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class UnsafeStateBlock : public ::testing::TestWithParam<BlockCase> {};
 
