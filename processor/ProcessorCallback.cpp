@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 void LumetraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& /*midi*/)
 {
@@ -144,6 +145,8 @@ void LumetraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     // The next block's ramp starts from the target itself, not from the sum of the steps.
     outputGain = targetGain;
 
-    // The meter decays by 0.85 per block; a louder block raises it at once.
-    outputLevel.exchange (std::max (outputLevel.load() * 0.85f, std::max (peakLeft, peakRight)));
+    // The meter decays by 0.85 per block; a louder block raises it at once. A peak that overflowed to
+    // infinity counts as the largest float, which decays again: infinity would stay for good.
+    const float peak = std::min (std::max (peakLeft, peakRight), std::numeric_limits<float>::max());
+    outputLevel.exchange (std::max (outputLevel.load() * 0.85f, peak));
 }

@@ -220,4 +220,32 @@ TEST (NonFiniteParameter, AFaultyAutomationValueDoesNotLatchThePlace)
     }
 }
 
+TEST (NonFiniteOutput, TheMeterRecoversFromAnOverflowingBlock)
+{
+    // Finite input near the float limit, at the Output gain's +12 dB, overflows the place sound to infinity:
+    // the float arithmetic of any gain does that. The meter must still come down once the input is sane.
+    LumetraProcessor p;
+    setFullPlaceSound (p, 0);
+    setParameter (p, "output", 12.0f);
+    p.prepareToPlay (rate, blockSize);
+    juce::MidiBuffer midi;
+    ExactBuffer buffer (2, blockSize);
+
+    for (int ch = 0; ch < 2; ++ch)
+        std::fill_n (buffer.channel (ch), blockSize, 0.9f * std::numeric_limits<float>::max());
+    auto view = buffer.view();
+    p.processBlock (view, midi);
+
+    TestSignal signal (rate, 0.25f);
+    for (int b = 0; b < 1000; ++b) // about ten seconds
+    {
+        signal.fill (buffer);
+        auto next = buffer.view();
+        p.processBlock (next, midi);
+    }
+
+    // Back within what the soft clip at +12 dB allows.
+    EXPECT_LE (p.outputLevel.load(), 0.99f * juce::Decibels::decibelsToGain (12.0f) * 1.001f);
+}
+
 } // namespace
