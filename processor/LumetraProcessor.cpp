@@ -3,8 +3,6 @@
 
 #include "LumetraEditor.h"
 
-#include <cmath>
-
 LumetraProcessor::LumetraProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -22,9 +20,10 @@ const juce::String LumetraProcessor::getName() const
 
 void LumetraProcessor::prepareToPlay (double sampleRate, int /*maximumBlockSize*/)
 {
-    // A rate of 0, a negative rate, NaN or infinity fails this test (an infinite rate would size the delay
-    // lines without end).
-    currentSampleRate = sampleRate > 0.0 && std::isfinite (sampleRate) ? sampleRate : 48000.0;
+    // The engine runs from 1 Hz to 10 MHz (13 times the highest rate in use). Below, its oscillator steps
+    // grow to infinity at the smallest rates and take its delay-line reads out of range; above, its lines
+    // grow beyond any memory (infinity without end). A rate outside, NaN included, becomes 48000.
+    currentSampleRate = sampleRate >= 1.0 && sampleRate <= 1.0e7 ? sampleRate : 48000.0;
     engine.prepare (currentSampleRate);
 
     // The next non-empty block takes the "place" parameter at once, without a fade.

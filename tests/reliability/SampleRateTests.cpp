@@ -85,7 +85,7 @@ TEST_P (ProcessorAtRate, EveryPlaceGivesFiniteOutputWithinTheSoftClip)
 {
     const auto [hostRate, rateUsed] = GetParam();
     const int blockSize = 512;
-    const int numBlocks = std::max (4, static_cast<int> (0.05 * rateUsed) / blockSize + 1);
+    const int numBlocks = std::clamp (static_cast<int> (0.05 * rateUsed) / blockSize + 1, 4, 100);
 
     for (int row = 0; row < lumetra::numPlaces; ++row)
     {
@@ -128,6 +128,7 @@ std::string rateCaseName (const ::testing::TestParamInfo<RateCase>& info)
     std::string name = std::isnan (r) ? "NaN"
                      : std::isinf (r) ? (r > 0 ? "PlusInfinity" : "MinusInfinity")
                      : r < 0 ? "Minus" + std::to_string (static_cast<long long> (-r))
+                     : (r > 0.0 && r < 1.0) || r > 1.0e9 ? "Rate" + std::to_string (info.index)
                              : std::to_string (static_cast<long long> (r));
     return name + "Hz";
 }
@@ -139,8 +140,13 @@ std::vector<RateCase> rateCases()
     for (const double r : validRates)
         cases.push_back ({ r, r });
 
-    // A rate that is not a usable positive number becomes 48 kHz, the rate the processor starts with.
-    for (const double r : { 0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(),
+    cases.push_back ({ 1.0e7, 1.0e7 }); // the highest rate the processor takes
+
+    // A rate outside 1 Hz .. 10 MHz becomes 48 kHz, the rate the processor starts with: no rate at all,
+    // fractions of a hertz down to the smallest double (whose oscillator steps overflow), rates whose delay
+    // lines would not fit in memory or in a size, and infinity.
+    for (const double r : { 0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), 0.5, 1.0e-300,
+                            std::numeric_limits<double>::denorm_min(), 2.0e7, 1.0e300,
                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() })
         cases.push_back ({ r, 48000.0 });
 
