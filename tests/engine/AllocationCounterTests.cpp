@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <new>
+#include <thread>
 
 namespace
 {
@@ -37,5 +40,25 @@ TEST (AllocationCounter, RestartCountsFromZeroAgain)
     counter.restart();
     EXPECT_EQ (counter.count(), 0u);
     EXPECT_EQ (counter.releases(), 0u);
+}
+
+void* volatile escaped = nullptr;
+
+TEST (ThreadAllocationCounter, CountsAllocationsOfItsOwnThreadAlone)
+{
+    // The other thread exists before the counter (starting it allocates here) and allocates after it.
+    using Block = std::array<char, 64>;
+    std::atomic<bool> go { false };
+    std::thread other ([&go] { while (! go.load()) std::this_thread::yield(); escaped = new Block(); delete static_cast<Block*> (escaped); });
+
+    const lumetra::test::ThreadAllocationCounter counter;
+    go = true;
+    other.join();
+    EXPECT_EQ (counter.count(), 0u);
+
+    auto* block = new Block();
+    escaped = block;
+    delete block;
+    EXPECT_EQ (counter.count(), 1u);
 }
 } // namespace

@@ -1,5 +1,5 @@
+#include "AllocationCounter.h"
 #include "ProcessorTestAccess.h"
-#include "ThreadAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +14,6 @@ namespace
 using lumetra::test::Access;
 using lumetra::test::setParameter;
 using lumetra::test::ThreadAllocationCounter;
-
-void* volatile escaped = nullptr;
-
-TEST (ThreadAllocationCounter, CountsAllocationsOfItsOwnThreadAlone)
-{
-    using Block = std::array<char, 64>;
-    juce::WaitableEvent go;
-    std::thread other ([&go] { go.wait (-1); escaped = new Block(); delete static_cast<Block*> (escaped); });
-
-    const ThreadAllocationCounter counter;
-    go.signal();
-    other.join();
-    EXPECT_EQ (counter.count(), 0u);
-
-    auto* block = new Block();
-    escaped = block;
-    delete block;
-    EXPECT_EQ (counter.count(), 1u);
-}
 
 void fillWithNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
 {

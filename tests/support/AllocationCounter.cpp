@@ -1,22 +1,32 @@
-#include "ThreadAllocationCounter.h"
+#include "AllocationCounter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace
 {
+std::atomic<std::size_t> totalAllocations { 0 };
+std::atomic<std::size_t> totalReleases { 0 };
+
 // Plain data: no constructor, so touching it inside operator new allocates nothing.
 thread_local std::size_t allocationsOnThisThread = 0;
 
+void countAllocation() noexcept
+{
+    totalAllocations.fetch_add (1, std::memory_order_relaxed);
+    ++allocationsOnThisThread;
+}
+
 void* allocate (std::size_t size) noexcept
 {
-    ++allocationsOnThisThread;
+    countAllocation();
     return std::malloc (size == 0 ? 1 : size);
 }
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment) noexcept
 {
-    ++allocationsOnThisThread;
+    countAllocation();
     const auto align = static_cast<std::size_t> (alignment);
     const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
 #if defined(_WIN32)
@@ -28,11 +38,19 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment) noexcept
 
 void release (void* p) noexcept
 {
+    if (p == nullptr)
+        return;
+
+    totalReleases.fetch_add (1, std::memory_order_relaxed);
     std::free (p);
 }
 
 void releaseAligned (void* p) noexcept
 {
+    if (p == nullptr)
+        return;
+
+    totalReleases.fetch_add (1, std::memory_order_relaxed);
 #if defined(_WIN32)
     _aligned_free (p);
 #else
@@ -57,6 +75,28 @@ void* allocateAlignedOrThrow (std::size_t size, std::align_val_t alignment)
 
 namespace lumetra::test
 {
+
+AllocationCounter::AllocationCounter() noexcept
+    : allocationsAtStart (totalAllocations.load (std::memory_order_relaxed)),
+      releasesAtStart (totalReleases.load (std::memory_order_relaxed))
+{
+}
+
+std::size_t AllocationCounter::count() const noexcept
+{
+    return totalAllocations.load (std::memory_order_relaxed) - allocationsAtStart;
+}
+
+std::size_t AllocationCounter::releases() const noexcept
+{
+    return totalReleases.load (std::memory_order_relaxed) - releasesAtStart;
+}
+
+void AllocationCounter::restart() noexcept
+{
+    allocationsAtStart = totalAllocations.load (std::memory_order_relaxed);
+    releasesAtStart = totalReleases.load (std::memory_order_relaxed);
+}
 
 ThreadAllocationCounter::ThreadAllocationCounter() noexcept
     : allocationsAtStart (allocationsOnThisThread)
