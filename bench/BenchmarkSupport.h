@@ -1,5 +1,8 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -55,6 +58,33 @@ inline std::vector<std::pair<double, double>> programMaterial (double sampleRate
     }
 
     return out;
+}
+
+/** Runs the benchmark's iterations, one call of `runBlock` (a block of `blockFrames` frames) each, timed by
+    hand for UseManualTime, and sets the counter ns_per_frame from the measured time, which it returns. */
+template <typename RunBlock>
+double timeEachBlock (benchmark::State& state, int blockFrames, RunBlock&& runBlock)
+{
+    double seconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        runBlock();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime (elapsed.count());
+        seconds += elapsed.count();
+    }
+
+    const double nsPerFrame = seconds * 1e9 / (static_cast<double> (state.iterations()) * blockFrames);
+    state.counters["ns_per_frame"] = nsPerFrame;
+    return nsPerFrame;
+}
+
+/** Sets the counter core_percent: the share of one core that a stream at the sample rate takes. */
+inline void setCorePercent (benchmark::State& state, double nsPerFrame, double sampleRate)
+{
+    state.counters["core_percent"] = nsPerFrame * sampleRate / 1e9 * 100.0;
 }
 
 } // namespace lumetra::bench

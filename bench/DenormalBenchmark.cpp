@@ -14,14 +14,13 @@
 // take about ten minutes; a filter such as '^13_' picks one place):
 //   build/test/bench/lumetra_denormal_bench [--benchmark_filter=^13_]
 
-#include "BenchmarkSupport.h"
 #include "LumetraProcessor.h"
 #include "PlaceCatalogue.h"
+#include "ProcessorBenchmarkSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
-#include <chrono>
 #include <string>
 
 namespace
@@ -34,21 +33,13 @@ constexpr int tailSeconds[] { 1, 30, 300 };
 /** Four seconds of program material, 12 dB louder than its nominal level, as the host's float channels. */
 const juce::AudioBuffer<float>& loudMaterial()
 {
-    static const auto buffer = []
-    {
-        const auto frames = lumetra::bench::programMaterial (sampleRate, 4 * static_cast<int> (sampleRate));
-        juce::AudioBuffer<float> b (2, static_cast<int> (frames.size()));
-
-        for (int i = 0; i < b.getNumSamples(); ++i)
-        {
-            b.setSample (0, i, static_cast<float> (4.0 * frames[static_cast<std::size_t> (i)].first));
-            b.setSample (1, i, static_cast<float> (4.0 * frames[static_cast<std::size_t> (i)].second));
-        }
-
-        return b;
-    }();
-
+    static const auto buffer = lumetra::bench::programMaterialBuffer (sampleRate, 4 * static_cast<int> (sampleRate), 4.0);
     return buffer;
+}
+
+int blocksFor (double seconds)
+{
+    return static_cast<int> (seconds * sampleRate / blockFrames);
 }
 
 /** Runs blocks through a block function: the loud material (looped) or silence. */
@@ -64,12 +55,8 @@ public:
 
         for (int b = 0; b < numBlocks; ++b)
         {
-            block.copyFrom (0, 0, input, 0, position, blockFrames);
-            block.copyFrom (1, 0, input, 1, position, blockFrames);
+            lumetra::bench::copyNextBlock (input, block, position);
             run();
-            position += blockFrames;
-            if (position + blockFrames > input.getNumSamples())
-                position = 0;
         }
     }
 
@@ -82,21 +69,18 @@ public:
         }
     }
 
-    /** Times blocks one by one; returns nothing, the state gets the time. */
-    void measure (benchmark::State& state, bool isLoud)
+    /** Two seconds of the loud material; then, for tailAge < 0, times blocks of it one by one; otherwise
+        runs tailAge seconds of silence untimed and times blocks of the silence that follows. The state gets
+        the time. */
+    void measure (benchmark::State& state, int tailAge)
     {
-        double seconds = 0.0;
+        loud (blocksFor (2.0));
 
-        for (auto _ : state)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            isLoud ? loud (1) : silence (1);
-            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-            state.SetIterationTime (elapsed.count());
-            seconds += elapsed.count();
-        }
+        if (tailAge >= 0)
+            silence (blocksFor (tailAge));
 
-        state.counters["ns_per_frame"] = seconds * 1e9 / (static_cast<double> (state.iterations()) * blockFrames);
+        const bool isLoud = tailAge < 0;
+        lumetra::bench::timeEachBlock (state, blockFrames, [&] { isLoud ? loud (1) : silence (1); });
     }
 
 private:
@@ -118,11 +102,6 @@ BlockFeeder<ProcessBlock> makeFeeder (ProcessBlock&& fn)
     return BlockFeeder<ProcessBlock> (std::forward<ProcessBlock> (fn));
 }
 
-int blocksFor (double seconds)
-{
-    return static_cast<int> (seconds * sampleRate / blockFrames);
-}
-
 /** tailAge < 0: the loud material itself; otherwise silence, tailAge seconds after the loud input ended. */
 void processorBlocks (benchmark::State& state, int row, int tailAge)
 {
@@ -132,12 +111,7 @@ void processorBlocks (benchmark::State& state, int row, int tailAge)
     juce::MidiBuffer midi;
 
     auto feeder = makeFeeder ([&] (juce::AudioBuffer<float>& block) { processor.processBlock (block, midi); });
-    feeder.loud (blocksFor (2.0));
-
-    if (tailAge >= 0)
-        feeder.silence (blocksFor (tailAge));
-
-    feeder.measure (state, tailAge < 0);
+    feeder.measure (state, tailAge);
 }
 
 /** The engine alone, the processor's loop without its flush: denormals cost what they cost. */
@@ -147,27 +121,8 @@ void engineBlocksUnflushed (benchmark::State& state, int row, int tailAge)
     engine.prepare (sampleRate);
     engine.configure (lumetra::places[row].id, 0.7, 1.0);
 
-    auto feeder = makeFeeder ([&] (juce::AudioBuffer<float>& block)
-    {
-        auto* left = block.getWritePointer (0);
-        auto* right = block.getWritePointer (1);
-
-        for (int i = 0; i < blockFrames; ++i)
-        {
-            double l = left[i];
-            double r = right[i];
-            engine.processSample (l, r);
-            left[i] = static_cast<float> (l);
-            right[i] = static_cast<float> (r);
-        }
-    });
-
-    feeder.loud (blocksFor (2.0));
-
-    if (tailAge >= 0)
-        feeder.silence (blocksFor (tailAge));
-
-    feeder.measure (state, tailAge < 0);
+    auto feeder = makeFeeder ([&] (juce::AudioBuffer<float>& block) { lumetra::bench::processWithEngine (engine, block); });
+    feeder.measure (state, tailAge);
 }
 
 void registerAll()

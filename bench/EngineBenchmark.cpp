@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 
 namespace
 {
@@ -59,19 +58,8 @@ void processSample (benchmark::State& state)
         runBlock();
 
     // Each block is timed by hand, so that the counters can be derived from the measured time.
-    double seconds = 0.0;
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        runBlock();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime (elapsed.count());
-        seconds += elapsed.count();
-    }
-
-    const double nsPerFrame = seconds * 1e9 / (static_cast<double> (state.iterations()) * blockFrames);
-    state.counters["ns_per_frame"] = nsPerFrame;
-    state.counters["core_percent"] = nsPerFrame * sampleRate / 1e9 * 100.0;
+    const double nsPerFrame = lumetra::bench::timeEachBlock (state, blockFrames, runBlock);
+    lumetra::bench::setCorePercent (state, nsPerFrame, sampleRate);
 }
 
 BENCHMARK (processSample)->ArgName ("place")->DenseRange (0, 17)->UseManualTime()->Unit (benchmark::kMicrosecond);

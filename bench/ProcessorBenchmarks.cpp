@@ -6,14 +6,12 @@
 // build:
 //   build/processor/bench/lumetra_processor_bench --benchmark_min_time=1
 
-#include "BenchmarkSupport.h"
 #include "LumetraProcessor.h"
 #include "PlaceCatalogue.h"
+#include "ProcessorBenchmarkSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
-
-#include <chrono>
 
 namespace
 {
@@ -22,20 +20,7 @@ constexpr double sampleRate = 48000.0;
 /** Ten seconds of program material as the host's float channels. */
 const juce::AudioBuffer<float>& material()
 {
-    static const auto buffer = []
-    {
-        const auto frames = lumetra::bench::programMaterial (sampleRate, 10 * static_cast<int> (sampleRate));
-        juce::AudioBuffer<float> b (2, static_cast<int> (frames.size()));
-
-        for (int i = 0; i < b.getNumSamples(); ++i)
-        {
-            b.setSample (0, i, static_cast<float> (frames[static_cast<std::size_t> (i)].first));
-            b.setSample (1, i, static_cast<float> (frames[static_cast<std::size_t> (i)].second));
-        }
-
-        return b;
-    }();
-
+    static const auto buffer = lumetra::bench::programMaterialBuffer (sampleRate, 10 * static_cast<int> (sampleRate), 1.0);
     return buffer;
 }
 
@@ -59,35 +44,18 @@ void runTimed (benchmark::State& state, int blockFrames, ProcessBlock&& processB
 
     const auto runBlock = [&]
     {
-        block.copyFrom (0, 0, input, 0, position, blockFrames);
-        block.copyFrom (1, 0, input, 1, position, blockFrames);
+        lumetra::bench::copyNextBlock (input, block, position);
         processBlock (block);
         benchmark::DoNotOptimize (block.getReadPointer (0));
         benchmark::ClobberMemory();
-        position += blockFrames;
-
-        if (position + blockFrames > input.getNumSamples())
-            position = 0;
     };
 
     // One second first, so that the trackers, the compressor and the reverb are in their running state.
     for (int i = 0; i < static_cast<int> (sampleRate) / blockFrames; ++i)
         runBlock();
 
-    double seconds = 0.0;
-
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        runBlock();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime (elapsed.count());
-        seconds += elapsed.count();
-    }
-
-    const double nsPerFrame = seconds * 1e9 / (static_cast<double> (state.iterations()) * blockFrames);
-    state.counters["ns_per_frame"] = nsPerFrame;
-    state.counters["core_percent"] = nsPerFrame * sampleRate / 1e9 * 100.0;
+    const double nsPerFrame = lumetra::bench::timeEachBlock (state, blockFrames, runBlock);
+    lumetra::bench::setCorePercent (state, nsPerFrame, sampleRate);
 }
 
 void processBlock (benchmark::State& state)
@@ -112,20 +80,7 @@ void engineAlone (benchmark::State& state)
     engine.prepare (sampleRate);
     engine.configure (placeId, 0.7, 1.0);
 
-    runTimed (state, blockFrames, [&] (juce::AudioBuffer<float>& block)
-    {
-        auto* left = block.getWritePointer (0);
-        auto* right = block.getWritePointer (1);
-
-        for (int i = 0; i < block.getNumSamples(); ++i)
-        {
-            double l = left[i];
-            double r = right[i];
-            engine.processSample (l, r);
-            left[i] = static_cast<float> (l);
-            right[i] = static_cast<float> (r);
-        }
-    });
+    runTimed (state, blockFrames, [&] (juce::AudioBuffer<float>& block) { lumetra::bench::processWithEngine (engine, block); });
 }
 
 void placesAndBlocks (benchmark::internal::Benchmark* b)
