@@ -11,20 +11,11 @@
 
 namespace
 {
-bool setLayout (juce::AudioProcessor& processor, int numChannels)
-{
-    const auto set = juce::AudioChannelSet::canonicalChannelSet (numChannels);
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (set);
-    layout.outputBuses.add (set);
-    return processor.setBusesLayout (layout);
-}
-
 bool renderTo (const juce::File& folder, int numChannels)
 {
     LumetraProcessor processor;
 
-    if (! setLayout (processor, numChannels))
+    if (! lumetra::scenario::setScenarioLayout (processor, numChannels))
     {
         std::cerr << "the processor refused " << numChannels << " channel(s)\n";
         return false;

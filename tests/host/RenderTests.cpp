@@ -1,30 +1,12 @@
 // The module, driven by a host, renders exactly what the plug-in's processor renders on its own.
-#include "PluginHost.h"
-#include "ScenarioRenderer.h"
+#include "HostedReferenceRender.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 using namespace lumetra::scenario;
-
-std::unique_ptr<juce::AudioPluginInstance> createWithChannels (int numChannels, juce::String& error)
-{
-    auto plugin = lumetra::host::createInstance (error);
-
-    if (plugin != nullptr)
-    {
-        const auto set = juce::AudioChannelSet::canonicalChannelSet (numChannels);
-
-        if (! plugin->setBusesLayout (lumetra::host::makeLayout (set, set)))
-        {
-            error = "the hosted instance refused " + juce::String (numChannels) + " channel(s)";
-            return nullptr;
-        }
-    }
-
-    return plugin;
-}
+using lumetra::host::createWithChannels;
 
 std::vector<float> inputOf (const Scenario& scenario)
 {
@@ -38,27 +20,13 @@ std::vector<float> inputOf (const Scenario& scenario)
     return input;
 }
 
-class HostRender : public ::testing::TestWithParam<int>
+class HostRender : public lumetra::host::HostedReferenceRender
 {
 };
 } // namespace
 
 TEST_P (HostRender, EqualsTheProcessorsOwnRenderSampleForSample)
 {
-    const int numChannels = GetParam();
-    const auto scenario = referenceScenario (numChannels);
-
-    const auto referenceFile = lumetra::host::getReferenceFolder().getChildFile (referenceFileName (numChannels));
-    const auto reference = readFloatFile (referenceFile.getFullPathName().toStdString());
-    ASSERT_EQ (reference.size(), scenarioSampleCount (scenario)) << referenceFile.getFullPathName();
-
-    juce::String error;
-    auto plugin = createWithChannels (numChannels, error);
-    ASSERT_NE (plugin, nullptr) << error;
-
-    const auto hosted = renderScenario (*plugin, scenario);
-    ASSERT_EQ (hosted.size(), reference.size());
-
     const auto difference = compareSamples (hosted, reference, 0.0);
     EXPECT_EQ (difference.firstIndex, -1) << "first differing sample " << difference.firstIndex << " (frame "
                                           << difference.firstIndex / numChannels << "), largest difference "
@@ -68,8 +36,7 @@ TEST_P (HostRender, EqualsTheProcessorsOwnRenderSampleForSample)
     EXPECT_GT (compareSamples (hosted, inputOf (scenario), 0.0).largest, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P (MonoAndStereo, HostRender, ::testing::Values (2, 1),
-                          [] (const ::testing::TestParamInfo<int>& channels) { return channels.param == 1 ? "Mono" : "Stereo"; });
+INSTANTIATE_TEST_SUITE_P (MonoAndStereo, HostRender, ::testing::Values (2, 1), lumetra::host::monoOrStereo);
 
 TEST (HostBypass, TheWrappersBypassPassesTheInputThroughUntouched)
 {

@@ -12,6 +12,15 @@ juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, c
     return nullptr;
 }
 
+bool setScenarioLayout (juce::AudioProcessor& processor, int numChannels)
+{
+    const auto set = juce::AudioChannelSet::canonicalChannelSet (numChannels);
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    return processor.setBusesLayout (layout);
+}
+
 void fillInput (juce::AudioBuffer<float>& buffer, int block)
 {
     const auto firstFrame = static_cast<std::int64_t> (block) * blockSize;

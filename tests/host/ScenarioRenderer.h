@@ -16,6 +16,10 @@ namespace lumetra::scenario
 /** The processor's parameter with this display name, or nullptr. */
 juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name);
 
+/** Sets the processor's main input and output to `numChannels` channels (1 mono, 2 stereo), as a scenario
+    with that many channels wants. False when the processor refuses. */
+bool setScenarioLayout (juce::AudioProcessor& processor, int numChannels);
+
 /** Fills a buffer with the scenario's input for one block. */
 void fillInput (juce::AudioBuffer<float>& buffer, int block);
 

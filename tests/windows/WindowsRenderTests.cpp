@@ -1,8 +1,7 @@
 // The Windows module, driven by a Windows host, renders what the plug-in's processor renders on Linux.
 // Both builds evaluate the same formulas in double precision, but each calls its own C library's sin, exp,
 // pow and tanh, so the two renders may differ in the last bits: they must agree within 1e-6.
-#include "PluginHost.h"
-#include "ScenarioRenderer.h"
+#include "HostedReferenceRender.h"
 
 #include <gtest/gtest.h>
 
@@ -16,31 +15,14 @@ using namespace lumetra::scenario;
 
 constexpr double tolerance = 1.0e-6;
 
-class WindowsRender : public ::testing::TestWithParam<int>
+class WindowsRender : public lumetra::host::HostedReferenceRender
 {
 };
 } // namespace
 
 TEST_P (WindowsRender, MatchesTheLinuxReferenceWithinTolerance)
 {
-    const int numChannels = GetParam();
-    const auto scenario = referenceScenario (numChannels);
-
-    const auto referenceFile = lumetra::host::getReferenceFolder().getChildFile (referenceFileName (numChannels));
-    const auto reference = readFloatFile (referenceFile.getFullPathName().toStdString());
-    ASSERT_EQ (reference.size(), scenarioSampleCount (scenario)) << referenceFile.getFullPathName();
-
-    juce::String error;
-    auto plugin = lumetra::host::createInstance (error);
-    ASSERT_NE (plugin, nullptr) << error;
-
-    const auto set = juce::AudioChannelSet::canonicalChannelSet (numChannels);
-    ASSERT_TRUE (plugin->setBusesLayout (lumetra::host::makeLayout (set, set)));
-
-    const auto rendered = renderScenario (*plugin, scenario);
-    ASSERT_EQ (rendered.size(), reference.size());
-
-    const auto difference = compareSamples (rendered, reference, tolerance);
+    const auto difference = compareSamples (hosted, reference, tolerance);
     EXPECT_EQ (difference.firstIndex, -1) << "first sample beyond " << tolerance << ": " << difference.firstIndex
                                           << " (frame " << difference.firstIndex / numChannels << ")";
     EXPECT_LE (difference.largest, tolerance);
@@ -57,5 +39,4 @@ TEST_P (WindowsRender, MatchesTheLinuxReferenceWithinTolerance)
     EXPECT_GT (peak, 0.1f);
 }
 
-INSTANTIATE_TEST_SUITE_P (MonoAndStereo, WindowsRender, ::testing::Values (2, 1),
-                          [] (const ::testing::TestParamInfo<int>& param) { return param.param == 1 ? "Mono" : "Stereo"; });
+INSTANTIATE_TEST_SUITE_P (MonoAndStereo, WindowsRender, ::testing::Values (2, 1), lumetra::host::monoOrStereo);
