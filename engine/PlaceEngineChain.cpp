@@ -131,12 +131,12 @@ void PlaceEngine::stepFilterWobble() noexcept
 
     for (std::size_t i = 0; i < static_cast<std::size_t> (numFilters); ++i)
     {
-        const FilterSpec& spec = profile.filters[i];
-        if (spec.type != FilterType::lowPass)
+        const FilterSpec& filter = profile.filters[i];
+        if (filter.type != FilterType::lowPass)
             continue;
 
         // The state stays: only the corner moves.
-        const BiquadCoefficients c = designBiquad (FilterType::lowPass, sampleRate, f, spec.q, 0.0);
+        const BiquadCoefficients c = designBiquad (FilterType::lowPass, sampleRate, f, filter.q, 0.0);
         rightFilters[i].coefficients = c;
         leftFilters[i].coefficients = c;
     }

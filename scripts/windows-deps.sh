@@ -89,13 +89,13 @@ fetchSource() {
     rm -rf "$dir"
     mkdir -p "$dir"
     for version in $versions ""; do
-        local spec="$package${version:+=$version}"
-        if (cd "$dir" && apt-get source -qq "$spec" > "$dir/fetch.log" 2>&1); then
+        local request="$package${version:+=$version}"
+        if (cd "$dir" && apt-get source -qq "$request" > "$dir/fetch.log" 2>&1); then
             [ -n "$version" ] || echo "warning: no pinned version of $package could be fetched; built the archive's" >&2
             (cd "$dir" && dpkg-parsechangelog -l "$(find . -maxdepth 3 -path '*/debian/changelog' | head -n1)" -S Version)
             return 0
         fi
-        echo "note: $spec is not in the archive" >&2
+        echo "note: $request is not in the archive" >&2
         find "$dir" -mindepth 1 -maxdepth 1 ! -name fetch.log -exec rm -rf {} +
     done
     cat "$dir/fetch.log" >&2
