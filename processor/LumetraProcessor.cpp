@@ -37,11 +37,13 @@ void LumetraProcessor::prepareToPlay (double sampleRate, int /*maximumBlockSize*
     // The blend and the gain start at their targets, so the first block has no ramp.
     processedBlend = parameters.getRawParameterValue ("original")->load() > 0.5f ? 0.0f : 1.0f;
     outputGain = juce::Decibels::decibelsToGain (parameters.getRawParameterValue ("output")->load());
+    prepared = true;
 }
 
 void LumetraProcessor::releaseResources()
 {
-    // The engine's delay lines stay allocated until destruction.
+    // The engine's delay lines stay allocated until destruction; blocks pass through until the next prepare.
+    prepared = false;
 }
 
 double LumetraProcessor::getTailLengthSeconds() const

@@ -64,6 +64,10 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 
     lumetra::PlaceEngine engine;
+
+    // False until the first prepareToPlay and again after releaseResources: until the host prepares the
+    // processor, its blocks pass through untouched (some hosts process a plug-in they never activated).
+    bool prepared = false;
     double currentSampleRate = 48000.0;
     int currentPlace = -1;
     float placeFade = 1.0f;

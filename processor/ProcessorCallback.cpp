@@ -16,7 +16,9 @@ void LumetraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     const int numSamples = buffer.getNumSamples();
     const int numChannels = std::min (buffer.getNumChannels(), 2);
 
-    if (numSamples <= 0 || numChannels <= 0)
+    // Unprepared (never activated, or released), the engine has no delay lines to run on: the input
+    // passes through, and nothing else changes.
+    if (! prepared || numSamples <= 0 || numChannels <= 0)
         return;
 
     // One atomic load per parameter; a change during the block takes effect at the next one.

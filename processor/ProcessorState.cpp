@@ -14,11 +14,14 @@ void LumetraProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void LumetraProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! lumetra::textIsSafeToParse (data, sizeInBytes))
+    // A project file may come from anyone: a text that no save writes (a document type declaration, deep
+    // nesting, an instruction inside an element, broken UTF-8) never reaches JUCE's XML parser, which
+    // recurses, loops or reads past the end on such texts.
+    if (! lumetra::blockTextIsAcceptable (data, sizeInBytes))
         return;
 
-    // Rejects short blocks, a wrong magic and a length that is 0 or has its top bit set; a length
-    // larger than the data is cut to the data, and bytes after the text are never read.
+    // Rejects a wrong magic; a length larger than the data is cut to the data, and bytes after the text
+    // are never read.
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr)
@@ -31,7 +34,7 @@ void LumetraProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     auto tree = juce::ValueTree::fromXml (*xml);
 
-    if (! lumetra::childrenAreUsable (tree))
+    if (! lumetra::valuesAreNumbers (tree))
         return;
 
     parameters.replaceState (tree);

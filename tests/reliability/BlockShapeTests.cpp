@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -154,6 +155,61 @@ TEST (HostChannels, OneTwoAndMoreChannels)
                 }
             }
         }
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+/** Processes one block of the test signal in place and tells whether the output equals the input exactly,
+    NaN samples included (bit for bit). */
+bool blockPassesThrough (LumetraProcessor& p, TestSignal& signal, int numChannels)
+{
+    ExactBuffer buffer (numChannels, 512);
+    signal.fill (buffer);
+    buffer.channel (0)[100] = std::numeric_limits<float>::quiet_NaN();
+
+    std::vector<std::vector<float>> input;
+    for (int ch = 0; ch < numChannels; ++ch)
+        input.emplace_back (buffer.channel (ch), buffer.channel (ch) + buffer.numSamples());
+
+    auto view = buffer.view();
+    juce::MidiBuffer midi;
+    p.processBlock (view, midi);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        if (std::memcmp (input[static_cast<std::size_t> (ch)].data(), buffer.channel (ch),
+                         sizeof (float) * static_cast<std::size_t> (buffer.numSamples())) != 0)
+            return false;
+
+    return true;
+}
+
+TEST (HostLifecycle, BlocksBeforePrepareAndAfterReleasePassThroughUntouched)
+{
+    // Some hosts process a plug-in they never activated, or after deactivating it.
+    for (const int numChannels : { 1, 2 })
+    {
+        LumetraProcessor p;
+        setFullPlaceSound (p, 10);
+        TestSignal signal (rate);
+
+        EXPECT_TRUE (blockPassesThrough (p, signal, numChannels)) << "before prepare";
+        EXPECT_EQ (p.outputLevel.load(), 0.0f);
+
+        p.prepareToPlay (rate, 512);
+        EXPECT_FALSE (blockPassesThrough (p, signal, numChannels)) << "prepared";
+        const float level = p.outputLevel.load();
+        EXPECT_GT (level, 0.0f);
+
+        p.releaseResources();
+        EXPECT_TRUE (blockPassesThrough (p, signal, numChannels)) << "after release";
+        EXPECT_EQ (p.outputLevel.load(), level);
+
+        p.prepareToPlay (rate, 512);
+        EXPECT_FALSE (blockPassesThrough (p, signal, numChannels)) << "prepared again";
     }
 }
 

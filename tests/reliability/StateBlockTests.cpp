@@ -1,13 +1,15 @@
-// Damaged or hand-made state blocks that JUCE's XML reader cannot take safely, found by the state fuzzer
-// (tests/fuzz). Each must be ignored, leaving every parameter as it was; without the checks in
-// setStateInformation they read past the end of the text (seen under AddressSanitizer), hang the parser
-// for ever, or leave a parameter that the next save does not reproduce or that is not a number.
+// State blocks from project files that anyone may have written. Only what a save can hold reaches JUCE's
+// XML parser: every other block is ignored, leaving every parameter as it was. Without the check, the
+// hostile blocks overflow the stack, hang the parser, read past the end of the text (seen under
+// AddressSanitizer) or leave a parameter that no save holds. Each restore runs on a thread with a 512 KiB
+// stack, half of what a host's main thread has on Windows.
+#include "HostileStateBlocks.h"
 #include "ReliabilityTestSupport.h"
+#include "StateBlockChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -16,94 +18,113 @@ namespace
 
 using namespace lumetra::test;
 
-const std::string declaration = R"(<?xml version="1.0" encoding="UTF-8"?> )";
-
-/** A block in JUCE's binary XML form whose length field covers the text exactly (no terminator after it,
-    as a block cut or built by hand may be). */
-juce::MemoryBlock blockOf (const std::string& text)
-{
-    juce::MemoryBlock block;
-    const std::uint8_t magic[] { 0x56, 0x43, 0x32, 0x21 };
-    block.append (magic, 4);
-    const auto length = juce::ByteOrder::swapIfBigEndian (static_cast<juce::uint32> (text.size()));
-    block.append (&length, 4);
-    block.append (text.data(), text.size());
-    return block;
-}
-
-/** head + tail with as many spaces between them (0 to 3, where white space does not matter) as make JUCE's
-    copy of the text end exactly at the end of its heap block: JUCE rounds the text and its terminator up
-    to a multiple of 4 bytes, and a read into that slack would go unseen by AddressSanitizer. */
-std::string endingAtTheHeapBlock (const std::string& head, const std::string& tail)
-{
-    std::string text = head + tail;
-    while ((text.size() + 1) % 4 != 0)
-        text.insert (head.size(), " ");
-    return text;
-}
-
 std::array<float, 5> values (const LumetraProcessor& p)
 {
     return { rawValue (p, "place"), rawValue (p, "amount"), rawValue (p, "mix"), rawValue (p, "output"),
              rawValue (p, "original") };
 }
 
-struct BlockCase
+/** Runs setStateInformation on a thread of its own with a small stack, as a host's restore may. */
+class SmallStackRestore : public juce::Thread
 {
-    const char* what;
-    std::string text;
+public:
+    SmallStackRestore (LumetraProcessor& processorToUse, const std::string& textToRestore)
+        : juce::Thread ("state restore", 512 * 1024), processor (processorToUse), text (textToRestore) {}
+
+    void restore()
+    {
+        startThread();
+        waitForThreadToExit (-1);
+    }
+
+    void run() override
+    {
+        const auto block = binaryStateBlock (text);
+        processor.setStateInformation (block.data(), static_cast<int> (block.size()));
+    }
+
+private:
+    LumetraProcessor& processor;
+    const std::string& text;
 };
 
-void PrintTo (const BlockCase& c, std::ostream* os)
-{
-    *os << c.what;
-}
+class RefusedStateBlock : public ::testing::TestWithParam<HostileBlock> {};
 
-class UnsafeStateBlock : public ::testing::TestWithParam<BlockCase> {};
-
-TEST_P (UnsafeStateBlock, IsIgnored)
+TEST_P (RefusedStateBlock, IsIgnoredAndAValidSaveStillRestores)
 {
     LumetraProcessor p;
     setParameter (p, "amount", 33.0f);
     setParameter (p, "place", 5.0f);
     const auto before = values (p);
 
-    const auto block = blockOf (GetParam().text);
-    p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    SmallStackRestore (p, GetParam().text).restore();
+    EXPECT_EQ (values (p), before);
 
-    EXPECT_EQ (values (p), before) << GetParam().what;
+    // A save made elsewhere still restores afterwards.
+    LumetraProcessor other;
+    setParameter (other, "amount", 12.0f);
+    juce::MemoryBlock saved;
+    other.getStateInformation (saved);
+    p.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (rawValue (p, "amount"), 12.0f);
 }
 
-const std::string root = "<LUMETRA><PARAM id=\"amount\" value=\"12.0\"/>";
+INSTANTIATE_TEST_SUITE_P (Hostile, RefusedStateBlock, ::testing::ValuesIn (hostileStateBlocks()),
+                          [] (const ::testing::TestParamInfo<HostileBlock>& param) { return param.param.name; });
+
+// Structures that JUCE's parser takes without harm but that no save writes, each of which would set
+// "amount" to 12 if it were accepted.
+const std::string amountElement = R"(<PARAM id="amount" value="12.0"/>)";
 
 INSTANTIATE_TEST_SUITE_P (
-    Fuzzed, UnsafeStateBlock,
+    NoSaveWrites, RefusedStateBlock,
     ::testing::Values (
-        BlockCase { "a UTF-8 lead byte whose continuation byte is missing at the end of the text",
-                    endingAtTheHeapBlock (declaration + root, "\xC3") },
-        BlockCase { "an instruction inside the root element, followed by text",
-                    declaration + root + "<?note x?>text</LUMETRA>" },
-        BlockCase { "a hexadecimal character reference left open at the end of the text",
-                    endingAtTheHeapBlock (declaration + root, "&#x4") },
-        BlockCase { "a parameter element with its value twice",
-                    declaration + "<LUMETRA><PARAM id=\"amount\" value=\"12.0\" value=\"13.0\"/></LUMETRA>" },
-        BlockCase { "a parameter element with its id twice",
-                    declaration + "<LUMETRA><PARAM id=\"amount\" id=\"mix\" value=\"12.0\"/></LUMETRA>" },
-        BlockCase { "a value that is not a number",
-                    declaration + "<LUMETRA><PARAM id=\"amount\" value=\"nan\"/></LUMETRA>" },
-        BlockCase { "a value that is not a number, in another spelling",
-                    declaration + "<LUMETRA><PARAM id=\"mix\" value=\" -NaN\"/></LUMETRA>" }),
-    [] (const ::testing::TestParamInfo<BlockCase>& param) { return std::to_string (param.index); });
+        HostileBlock { "CdataSection", stateDeclaration + "<LUMETRA>" + amountElement + "<![CDATA[x]]></LUMETRA>" },
+        HostileBlock { "TextInsideTheRoot", stateDeclaration + "<LUMETRA>" + amountElement + "text</LUMETRA>" },
+        HostileBlock { "TextAfterTheRoot", stateDeclaration + "<LUMETRA>" + amountElement + "</LUMETRA>text" },
+        HostileBlock { "SecondRoot", stateDeclaration + "<LUMETRA>" + amountElement + "</LUMETRA><LUMETRA/>" },
+        HostileBlock { "InstructionInTheProlog", stateDeclaration + "<?editor x?><LUMETRA>" + amountElement + "</LUMETRA>" },
+        HostileBlock { "DeclarationNotAtTheStart", "<!-- x --><?xml version=\"1.0\"?><LUMETRA>" + amountElement + "</LUMETRA>" },
+        HostileBlock { "DeclarationWithAnotherEncoding",
+                       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><LUMETRA>" + amountElement + "</LUMETRA>" },
+        HostileBlock { "EntityDeclarationInsideTheRoot",
+                       stateDeclaration + "<LUMETRA><!ENTITY a \"b\">" + amountElement + "</LUMETRA>" },
+        HostileBlock { "UndefinedEntity",
+                       stateDeclaration + R"(<LUMETRA><PARAM id="amount" value="12.0&nbsp;"/></LUMETRA>)" },
+        HostileBlock { "EntityWithoutSemicolon",
+                       stateDeclaration + R"(<LUMETRA><PARAM id="amount" value="12.0&amp"/></LUMETRA>)" },
+        HostileBlock { "CharacterReferenceToZero",
+                       stateDeclaration + R"(<LUMETRA><PARAM id="amount" value="12.0&#0;"/></LUMETRA>)" },
+        HostileBlock { "CharacterReferenceToASurrogate",
+                       stateDeclaration + R"(<LUMETRA><PARAM id="amount" value="12.0&#xD800;"/></LUMETRA>)" },
+        HostileBlock { "CharacterReferenceBeyondUnicode",
+                       stateDeclaration + R"(<LUMETRA><PARAM id="amount" value="12.0&#x110000;"/></LUMETRA>)" },
+        HostileBlock { "CharacterReferenceWithoutDigits",
+                       stateDeclaration + R"(<LUMETRA><PARAM id="amount" value="12.0&#x;"/></LUMETRA>)" },
+        HostileBlock { "CharacterReferenceWithTooManyDigits",
+                       stateDeclaration + R"(<LUMETRA><PARAM id="amount" value="&#x000000031;2.0"/></LUMETRA>)" },
+        HostileBlock { "EndTagNamingAnotherElement", stateDeclaration + "<LUMETRA>" + amountElement + "</lumetra>" },
+        HostileBlock { "UnquotedAttribute", stateDeclaration + "<LUMETRA><PARAM id=amount value=\"12.0\"/></LUMETRA>" },
+        HostileBlock { "AngleBracketInAValue",
+                       stateDeclaration + R"(<LUMETRA><PARAM id="amount" value="12.0" note="<"/></LUMETRA>)" },
+        HostileBlock { "RawControlCharacter", stateDeclaration + "<LUMETRA>\x01" + amountElement + "</LUMETRA>" },
+        HostileBlock { "OverlongUtf8", stateDeclaration + "<LUMETRA note=\"\xC0\xAF\">" + amountElement + "</LUMETRA>" },
+        HostileBlock { "Utf8Surrogate", stateDeclaration + "<LUMETRA note=\"\xED\xA0\x80\">" + amountElement + "</LUMETRA>" },
+        HostileBlock { "ByteOrderMark", "\xEF\xBB\xBF" + stateDeclaration + "<LUMETRA>" + amountElement + "</LUMETRA>" }),
+    [] (const ::testing::TestParamInfo<HostileBlock>& param) { return param.param.name; });
 
-TEST (StateBlock, UnusualButSafeBlocksAreStillRestored)
+TEST (StateBlock, WellFormedBlocksBeyondWhatASaveWritesStillRestore)
 {
-    // The checks reject only what the reader cannot take: white space, comments and instructions before
-    // the root, line breaks, complete character references and unknown children all still restore.
+    // White space, line breaks and comments around and between elements, other forms of the declaration,
+    // references, unknown children and nesting up to 16 levels all still restore.
     const std::string cases[] {
-        "\n<?xml version=\"1.0\"?>\n<!-- saved by hand -->\n<?editor x?>\n<LUMETRA>\n  <PARAM id=\"amount\" value=\"12.0\"/>\n</LUMETRA>\n",
-        declaration + "<LUMETRA><PARAM id=\"amount\" value=\"&#x31;2.0\"/></LUMETRA>",
-        declaration + "<LUMETRA><EXTRA note=\"&#X41;&#66;\"/><PARAM id=\"amount\" value=\"12\"/></LUMETRA>",
-        declaration + "<lumetra><PARAM id=\"amount\" value=\"12.0\"/></lumetra> text after the root",
+        "\n<?xml version=\"1.0\"?>\n<!-- saved by hand -->\n<LUMETRA>\n  <PARAM id=\"amount\" value=\"12.0\"/>\n  <!-- x -->\n</LUMETRA>\n<!-- end -->\n",
+        "<?xml version='1.0' encoding='utf-8' standalone='yes' ?><LUMETRA><PARAM id='amount' value='12.0' /></LUMETRA >",
+        "<LUMETRA><PARAM id=\"amount\" value=\"12.0\"/></LUMETRA>",
+        stateDeclaration + "<LUMETRA><PARAM id=\"amount\" value=\"&#x31;2.0\"/></LUMETRA>",
+        stateDeclaration + "<LUMETRA><EXTRA note=\"&#x41;&#66;&lt;&gt;&amp;&quot;&apos;\xC3\xA9\xF0\x9F\x98\x80\"/><PARAM id=\"amount\" value=\"12\"/></LUMETRA>",
+        stateDeclaration + "<lumetra><PARAM id=\"amount\" value=\"12.0\"/></lumetra>",
+        nestedBlockText (16),
     };
 
     for (const auto& text : cases)
@@ -112,11 +133,49 @@ TEST (StateBlock, UnusualButSafeBlocksAreStillRestored)
         setParameter (p, "amount", 33.0f);
 
         // Bytes after the text, however broken, are never read.
-        auto block = blockOf (text);
-        block.append ("\xF0\x00&#x<?", 6);
-        p.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        auto block = binaryStateBlock (text);
+        block.insert (block.end(), { 0xF0, 0x00, '&', '#', 'x', '<', '?' });
+        p.setStateInformation (block.data(), static_cast<int> (block.size()));
 
         EXPECT_EQ (rawValue (p, "amount"), 12.0f) << text;
+    }
+}
+
+TEST (StateBlock, EverySaveIsAcceptedAndRestoresWhateverItHolds)
+{
+    // Parameters at their ends and in between, and a child that JUCE keeps in the state holding every
+    // character that its writer escapes: control characters, markup, non-ASCII and beyond the BMP.
+    juce::String everyKindOfCharacter;
+    for (juce::juce_wchar c = 1; c < 0x80; ++c)
+        everyKindOfCharacter += juce::String::charToString (c);
+    everyKindOfCharacter += juce::String (juce::CharPointer_UTF8 ("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBD"));
+
+    struct Setting
+    {
+        float place, amount, mix, output, original;
+    };
+
+    for (const auto& s : { Setting { 0.0f, 0.0f, 0.0f, -24.0f, 0.0f }, Setting { 16.0f, 100.0f, 100.0f, 12.0f, 1.0f },
+                           Setting { 7.0f, 33.3f, 66.7f, -7.25f, 1.0f } })
+    {
+        LumetraProcessor saved;
+        setParameter (saved, "place", s.place);
+        setParameter (saved, "amount", s.amount);
+        setParameter (saved, "mix", s.mix);
+        setParameter (saved, "output", s.output);
+        setParameter (saved, "original", s.original);
+        saved.parameters.state.appendChild (juce::ValueTree ("EXTRA").setProperty ("text", everyKindOfCharacter, nullptr),
+                                            nullptr);
+
+        juce::MemoryBlock block;
+        saved.getStateInformation (block);
+        EXPECT_TRUE (lumetra::blockTextIsAcceptable (block.getData(), static_cast<int> (block.getSize())));
+
+        LumetraProcessor restored;
+        restored.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        EXPECT_EQ (values (restored), values (saved));
+        EXPECT_EQ (restored.parameters.state.getChildWithName ("EXTRA").getProperty ("text").toString(),
+                   everyKindOfCharacter);
     }
 }
 
