@@ -1,0 +1,84 @@
+// Saved states from project files that anyone may have written, restored into the built module through VST3
+// hosting on the host's main thread, where hosts restore projects. On Linux CTest runs these with the main
+// thread's stack limited to 1 MB (ulimit -s 1024), the default of a Windows program's main thread, which the
+// Windows host is linked with.
+#include "HostileStateBlocks.h"
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <vector>
+
+#if JUCE_LINUX
+ #include <sys/resource.h>
+#endif
+
+namespace
+{
+
+/** The state a JUCE host stores for a VST3 instance, with the given block as the component's state. */
+juce::MemoryBlock hostStateWithComponentBlock (const std::vector<std::uint8_t>& block)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")
+        ->addTextElement (juce::MemoryBlock (block.data(), block.size()).toBase64Encoding());
+
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (state, hostState);
+    return hostState;
+}
+
+std::vector<float> parameterValues (juce::AudioProcessor& plugin)
+{
+    std::vector<float> result;
+    for (auto* parameter : plugin.getParameters())
+        result.push_back (parameter->getValue());
+    return result;
+}
+
+} // namespace
+
+TEST (HostileState, EveryBlockIsIgnoredAndAValidSaveStillRestores)
+{
+   #if JUCE_LINUX
+    rlimit limit {};
+    ASSERT_EQ (getrlimit (RLIMIT_STACK, &limit), 0);
+    ASSERT_LE (limit.rlim_cur, static_cast<rlim_t> (1024 * 1024)) << "run under ulimit -s 1024, as CTest does";
+   #endif
+
+    juce::String error;
+    auto plugin = lumetra::host::createInstance (error);
+    ASSERT_NE (plugin, nullptr) << error;
+
+    // Every parameter away from its default (at values that its steps hold exactly), so that a block that
+    // moves one is seen.
+    for (auto* parameter : plugin->getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue() > 0.5f ? 0.25f : 1.0f);
+
+    const auto before = parameterValues (*plugin);
+
+    for (const auto& hostile : lumetra::test::hostileStateBlocks())
+    {
+        const auto state = hostStateWithComponentBlock (lumetra::test::binaryStateBlock (hostile.text));
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+        // Reported, not asserted: how long the host waited for the block to be refused.
+        std::cout << hostile.name << ": " << hostile.text.size() << " bytes ignored in " << elapsed << " ms\n";
+        EXPECT_EQ (parameterValues (*plugin), before) << hostile.name;
+    }
+
+    // A save from another instance still restores afterwards.
+    auto other = lumetra::host::createInstance (error);
+    ASSERT_NE (other, nullptr) << error;
+    for (auto* parameter : other->getParameters())
+        parameter->setValueNotifyingHost (parameter->getNumSteps() == 2 ? 0.0f : 0.5f);
+
+    juce::MemoryBlock saved;
+    other->getStateInformation (saved);
+    plugin->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (parameterValues (*plugin), parameterValues (*other));
+}
