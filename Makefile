@@ -5,7 +5,9 @@
 #                         ($(BUILD)/asan; any report fails), leaks included.
 # `make test-threads`     the thread tests built with ThreadSanitizer ($(BUILD)/tsan; any data race fails).
 # `make test-fuzz`        the saved-state reader fuzzed for FUZZ_SECONDS in the sanitizer build, on a scratch
-#                         copy of tests/fuzz/corpus.
+#                         copy of tests/fuzz/corpus; an input that takes longer than FUZZ_TIMEOUT seconds fails
+#                         the run as a hang. A long run by hand: `make test-fuzz FUZZ_RUNS=1000000` runs that
+#                         many inputs instead of stopping after FUZZ_SECONDS.
 # `make windows`       cross-builds Lumetra.vst3 for 64-bit Windows with MinGW-w64 into $(BUILD)/windows.
 # `make test-windows`  the same, then runs the Windows tests under Wine (the reference render comes from
 #                      $(BUILD)/test when `make test` has configured it, else from a Linux build of its own).
@@ -14,6 +16,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
+FUZZ_TIMEOUT ?= 5
+FUZZ_RUNS ?=
+FUZZ_LIMIT = $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
 
 # The sanitizer builds: clang, optimised lightly for readable reports, no benchmarks.
 SANITIZER_CMAKE = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
@@ -58,8 +63,8 @@ test-fuzz:
 	cmake -S . -B $(BUILD)/asan $(ASAN_CMAKE)
 	cmake --build $(BUILD)/asan -j $(JOBS) --target lumetra_state_fuzzer
 	rm -rf $(BUILD)/fuzz && mkdir -p $(BUILD)/fuzz/artifacts && cp -R tests/fuzz/corpus $(BUILD)/fuzz/corpus
-	$(ASAN_ENV) $(BUILD)/asan/tests/fuzz/lumetra_state_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
-		-timeout=10 -dict=tests/fuzz/state.dict -print_final_stats=1 -artifact_prefix=$(BUILD)/fuzz/artifacts/ \
+	$(ASAN_ENV) $(BUILD)/asan/tests/fuzz/lumetra_state_fuzzer $(FUZZ_LIMIT) -max_len=4096 \
+		-timeout=$(FUZZ_TIMEOUT) -dict=tests/fuzz/state.dict -print_final_stats=1 -artifact_prefix=$(BUILD)/fuzz/artifacts/ \
 		$(BUILD)/fuzz/corpus
 	@echo "state fuzzer: corpus of $$(ls $(BUILD)/fuzz/corpus | wc -l) inputs"
 

@@ -180,3 +180,26 @@ TEST (StateBlock, EverySaveIsAcceptedAndRestoresWhateverItHolds)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST (StateBlock, ALargeBlockOfValidShapeIsRestoredWhole)
+{
+    // Megabytes of PARAM elements: the check is linear and the restore keeps every child, as JUCE's value
+    // tree state does for children that no parameter takes.
+    constexpr int numExtra = 60000;
+    std::string text = stateDeclaration + "<LUMETRA>";
+    for (int i = 0; i < numExtra; ++i)
+        text += "<PARAM id=\"extra" + std::to_string (i) + "\" value=\"" + std::to_string (i % 100) + ".0\"/>";
+    text += R"(<PARAM id="amount" value="12.0"/></LUMETRA>)";
+    ASSERT_GT (text.size(), 2'000'000u);
+
+    LumetraProcessor p;
+    SmallStackRestore (p, text).restore();
+
+    EXPECT_EQ (rawValue (p, "amount"), 12.0f);
+    EXPECT_EQ (p.parameters.copyState().getNumChildren(), numExtra + 5);
+}
+
+} // namespace
