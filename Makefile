@@ -8,6 +8,8 @@
 #                         copy of tests/fuzz/corpus; an input that takes longer than FUZZ_TIMEOUT seconds fails
 #                         the run as a hang. A long run by hand: `make test-fuzz FUZZ_RUNS=1000000` runs that
 #                         many inputs instead of stopping after FUZZ_SECONDS.
+# `make picture-references`  draws the editor's reference pictures (tests/editor/reference) anew with the
+#                             JUCE in use, after an intended change of the look; review them before committing.
 # `make windows`       cross-builds Lumetra.vst3 for 64-bit Windows with MinGW-w64 into $(BUILD)/windows.
 # `make test-windows`  the same, then runs the Windows tests under Wine (the reference render comes from
 #                      $(BUILD)/test when `make test` has configured it, else from a Linux build of its own).
@@ -29,7 +31,7 @@ ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_re
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: all plugin test test-sanitizers test-threads test-fuzz windows test-windows clean
+.PHONY: all plugin test test-sanitizers test-threads test-fuzz picture-references windows test-windows clean
 
 all: plugin
 
@@ -67,6 +69,11 @@ test-fuzz:
 		-timeout=$(FUZZ_TIMEOUT) -dict=tests/fuzz/state.dict -print_final_stats=1 -artifact_prefix=$(BUILD)/fuzz/artifacts/ \
 		$(BUILD)/fuzz/corpus
 	@echo "state fuzzer: corpus of $$(ls $(BUILD)/fuzz/corpus | wc -l) inputs"
+
+picture-references:
+	scripts/setup.sh test
+	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=Release -DLUMETRA_STRICT_JUCE=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/test -j $(JOBS) --target lumetra_picture_references
 
 windows:
 	JOBS=$(JOBS) scripts/windows-build.sh $(BUILD)/windows

@@ -39,6 +39,17 @@ Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& param
 
 Knob::~Knob() = default;
 
+void Knob::setTooltip (const juce::String& text)
+{
+    slider.setTooltip (text);
+
+    // JUCE copies the slider's tooltip to its value box only when it creates the box (in the constructor
+    // and at each text-box style or look-and-feel change), so a tooltip set later must be passed on.
+    for (auto* child : slider.getChildren())
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (child))
+            client->setTooltip (text);
+}
+
 void Knob::paint (juce::Graphics& g)
 {
     g.setColour (palette::muted);

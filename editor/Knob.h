@@ -17,6 +17,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** Sets the slider's tooltip and shows it over the slider's value box too. */
+    void setTooltip (const juce::String& text);
+
     juce::Slider slider;
     const juce::String label;
 

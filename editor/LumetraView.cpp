@@ -46,9 +46,9 @@ LumetraView::LumetraView (LumetraProcessor& owner)
     addAndMakeVisible (mixKnob);
     addAndMakeVisible (outputKnob);
 
-    amountKnob.slider.setTooltip ("How strongly the place colours the sound");
-    mixKnob.slider.setTooltip ("Blend the place with your mix");
-    outputKnob.slider.setTooltip ("Level of the place sound. Hear Original is never changed.");
+    amountKnob.setTooltip ("How strongly the place colours the sound");
+    mixKnob.setTooltip ("Blend the place with your mix");
+    outputKnob.setTooltip ("Level of the place sound. Hear Original is never changed.");
 
     hearOriginalButton.setClickingTogglesState (true);
     hearOriginalButton.setColour (juce::TextButton::buttonColourId, palette::surface);

@@ -22,6 +22,10 @@ PlaceTile::PlaceTile (LumetraProcessor& owner, int row)
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setTitle (placeName (places[index].id));
+
+    // JUCE would hand a click's focus to the view's first focusable child (the HEAR ORIGINAL button);
+    // mouseDown gives it to the editor instead.
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 PlaceTile::~PlaceTile() = default;
@@ -36,10 +40,20 @@ void PlaceTile::mouseExit (const juce::MouseEvent&)
     repaint();
 }
 
+void PlaceTile::mouseDown (const juce::MouseEvent&)
+{
+    // After a tile click the arrow keys step through the places, whatever had the focus before (a knob's
+    // value box would use them itself), and Return or Space press nothing.
+    if (auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>())
+        editor->grabKeyboardFocus();
+}
+
 void PlaceTile::mouseUp (const juce::MouseEvent& event)
 {
-    // A press that JUCE counts as a drag selects nothing; any button selects.
-    if (! event.mouseWasClicked())
+    // A press released on the tile selects however long it was held; one that moved past JUCE's drag
+    // threshold or ends outside the tile selects nothing. (mouseWasClicked is false after 300 ms too.)
+    // Any button selects.
+    if (event.source.hasMovedSignificantlySincePressed() || ! getLocalBounds().toFloat().contains (event.position))
         return;
 
     processor.selectPlace (index);

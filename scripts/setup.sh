@@ -9,9 +9,10 @@ packagesFor() {
         # Compilers, CMake, JUCE (which pulls in GTK, ALSA and the other headers it builds against) and Google
         # Benchmark, since the normal build builds the benchmarks too.
         plugin)  echo "g++ cmake make pkg-config juce-modules-source libbenchmark-dev" ;;
-        # GoogleTest and Google Benchmark; Xvfb for the tests that open a real window; clang with its
-        # sanitizer and fuzzer runtimes for the sanitizer, thread and fuzz builds.
-        test)    echo "$(packagesFor plugin) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev imagemagick" ;;
+        # GoogleTest and Google Benchmark; Xvfb for the tests that open a real window and XTest for their
+        # pointer and key events; the font that the editor's reference pictures were drawn with; clang with
+        # its sanitizer and fuzzer runtimes for the sanitizer, thread and fuzz builds.
+        test)    echo "$(packagesFor plugin) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev fonts-dejavu-core clang libclang-rt-14-dev imagemagick" ;;
         # The MinGW-w64 cross compilers (-posix: std::mutex and std::thread), zlib for MinGW, Wine to run the
         # Windows tests, pefile to read the DLL's version resource, dpkg-dev to unpack Debian's libpng and
         # libjpeg-turbo sources, GoogleTest's sources for a MinGW build of it, Xvfb and ImageMagick for the

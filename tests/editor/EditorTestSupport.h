@@ -3,6 +3,7 @@
 // Shared by the editor tests: access to the editor's private parts, a graphics context that records what
 // is drawn, expected glyph layouts of texts, and synthetic mouse events.
 
+#include "EditorTestAccess.h"
 #include "LumetraEditor.h"
 #include "LumetraProcessor.h"
 #include "LumetraView.h"
@@ -29,12 +30,6 @@ struct LumetraViewTestAccess
     static juce::HyperlinkButton& moreLink (LumetraView& v) { return v.moreLink; }
 };
 } // namespace lumetra
-
-struct LumetraEditorTestAccess
-{
-    static lumetra::LumetraView& view (LumetraEditor& e) { return e.view; }
-    static juce::TooltipWindow& tooltipWindow (LumetraEditor& e) { return e.tooltipWindow; }
-};
 
 namespace lumetra::test
 {

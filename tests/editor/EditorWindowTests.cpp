@@ -1,11 +1,17 @@
 // Tests that need real native windows (run under an X server; CTest starts Xvfb for them): the tiles'
-// hover look, which follows JUCE's real mouse state, and the editor living in a desktop window.
+// hover look, which follows JUCE's real mouse state, the editor living in a desktop window, and the editor
+// used as a person uses it, with pointer and key events made by the X server (XTest).
 
 #include "EditorTestSupport.h"
+#include "MessageLoop.h"
 #include "Palette.h"
 #include "PlaceTile.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <variant>
 
 namespace
 {
@@ -187,6 +193,275 @@ TEST (EditorWindow, ClickOnTheEditorTakesFocusOnlyFromOutside)
     EXPECT_TRUE (editor.hasKeyboardFocus (false)) << "the editor takes the focus from outside";
 
     outside.removeFromDesktop();
+    editor.removeFromDesktop();
+}
+
+//==============================================================================
+// The editor driven through the X server: the pointer and the keyboard of a person, each event travelling
+// the whole way (X server, JUCE's X event loop, its mouse sources and focus rules, the components).
+
+/** A person at the X server's pointer and keyboard. Every action waits until JUCE has handled its events. */
+class Person
+{
+public:
+    explicit Person (Display* d) : display (d) {}
+
+    void moveTo (juce::Point<int> screenPosition)
+    {
+        XTestFakeMotionEvent (display, -1, screenPosition.x, screenPosition.y, CurrentTime);
+        settle();
+    }
+
+    void press()   { XTestFakeButtonEvent (display, 1, True, CurrentTime); settle(); }
+    void release() { XTestFakeButtonEvent (display, 1, False, CurrentTime); settle(); }
+
+    void type (KeySym key)
+    {
+        const auto code = XKeysymToKeycode (display, key);
+        ASSERT_NE (code, 0) << "no key code for key sym " << key;
+        XTestFakeKeyEvent (display, code, True, CurrentTime);
+        XTestFakeKeyEvent (display, code, False, CurrentTime);
+        settle();
+    }
+
+    /** Gives a window the keyboard, as a window manager does when it activates a new window. */
+    void activate (juce::Component& window)
+    {
+        XSetInputFocus (display, (Window) window.getPeer()->getNativeHandle(), RevertToParent, CurrentTime);
+        settle();
+    }
+
+    /** Lets time pass with the message loop running (the X server stamps events with its own clock). */
+    void wait (int milliseconds) { pumpMessages (milliseconds); }
+
+private:
+    void settle()
+    {
+        XSync (display, False);
+        pumpMessages (40);
+    }
+
+    Display* const display;
+};
+
+/** What a person points at. */
+enum class Spot
+{
+    carStereo,     // row 0
+    laptop,        // row 2
+    megaphone,     // row 11
+    amountDial,    // the Amount knob's dial
+    amountBox,     // the Amount knob's value box
+    hearOriginal,  // the HEAR ORIGINAL button
+    header         // the header band, where no control lies
+};
+
+/** A spot's position on the screen, through the view's scale. */
+juce::Point<int> screenPositionOf (LumetraEditor& editor, Spot spot)
+{
+    auto& view = Access::view (editor);
+    auto& dial = ViewAccess::amountKnob (view).slider;
+    const auto centreOf = [] (juce::Component& c) { return c.localPointToGlobal (c.getLocalBounds().getCentre()); };
+
+    switch (spot)
+    {
+        case Spot::carStereo:    return centreOf (ViewAccess::tile (view, 0));
+        case Spot::laptop:       return centreOf (ViewAccess::tile (view, 2));
+        case Spot::megaphone:    return centreOf (ViewAccess::tile (view, 11));
+        case Spot::amountDial:   return dial.localPointToGlobal (juce::Point<int> (dial.getWidth() / 2, 40));
+        case Spot::amountBox:    return centreOf (*dial.getChildComponent (0));
+        case Spot::hearOriginal: return centreOf (ViewAccess::hearOriginalButton (view));
+        case Spot::header:       return view.localPointToGlobal (juce::Point<int> (300, 35));
+    }
+
+    return {};
+}
+
+/** One thing a person does. */
+struct Click { Spot spot; };                  // press and release at once, without moving
+struct HeldClick { Spot spot; int holdMs; };  // press, keep still, release
+struct Drag { Spot spot; juce::Point<int> by; }; // press, move by an offset, release there
+struct Press { KeySym key; };                 // a key pressed and released
+
+using Action = std::variant<Click, HeldClick, Drag, Press>;
+
+/** An action and the parameters after it. */
+struct Step
+{
+    Action action;
+    int place;
+    bool original;
+    float amount;
+};
+
+struct Scenario
+{
+    const char* what;
+    std::vector<Step> steps;
+};
+
+/** Receives a tile's release as JUCE delivers it, to show whether JUCE counted the press as a click. */
+struct ReleaseProbe : juce::MouseListener
+{
+    void mouseUp (const juce::MouseEvent& event) override { lastWasClick = event.mouseWasClicked(); }
+    bool lastWasClick = true;
+};
+
+void perform (Person& person, LumetraEditor& editor, const Action& action)
+{
+    if (const auto* click = std::get_if<Click> (&action))
+    {
+        person.moveTo (screenPositionOf (editor, click->spot));
+        person.press();
+        person.release();
+    }
+    else if (const auto* held = std::get_if<HeldClick> (&action))
+    {
+        person.moveTo (screenPositionOf (editor, held->spot));
+        person.press();
+        person.wait (held->holdMs);
+        person.release();
+    }
+    else if (const auto* drag = std::get_if<Drag> (&action))
+    {
+        const auto start = screenPositionOf (editor, drag->spot);
+        person.moveTo (start);
+        person.press();
+        person.moveTo (start + drag->by);
+        person.release();
+    }
+    else if (const auto* key = std::get_if<Press> (&action))
+    {
+        person.type (key->key);
+    }
+
+    // Keeps the next click from joining this one as a double click (which resets a knob).
+    person.wait (juce::MouseEvent::getDoubleClickTimeout() + 50);
+}
+
+TEST (EditorWindow, PointerAndKeysAsAPersonUsesThem)
+{
+    ASSERT_NE (windowManagerAtoms.display, nullptr) << "no X display";
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    ASSERT_TRUE (XTestQueryExtension (windowManagerAtoms.display, &eventBase, &errorBase, &major, &minor))
+        << "the X server has no XTest extension";
+
+    constexpr bool off = false, on = true;
+
+    // Each scenario starts in a new window with Car Stereo selected, Amount at 70 % and Hear Original off.
+    const Scenario scenarios[] {
+        { "arrows right after opening step the places",
+          { { Press { XK_Right }, 1, off, 70.0f },
+            { Press { XK_Down }, 2, off, 70.0f },
+            { Press { XK_Left }, 1, off, 70.0f },
+            { Press { XK_Up }, 0, off, 70.0f } } },
+        { "after a tile click, arrows step the places and Return or Space change nothing",
+          { { Click { Spot::megaphone }, 11, off, 70.0f },
+            { Press { XK_Return }, 11, off, 70.0f },
+            { Press { XK_space }, 11, off, 70.0f },
+            { Press { XK_Right }, 12, off, 70.0f } } },
+        { "a tile click takes the keys from the HEAR ORIGINAL button, which still toggles when clicked",
+          { { Click { Spot::hearOriginal }, 0, on, 70.0f },
+            { Click { Spot::laptop }, 2, off, 70.0f },
+            { Press { XK_Return }, 2, off, 70.0f },
+            { Press { XK_Left }, 1, off, 70.0f },
+            { Click { Spot::hearOriginal }, 1, on, 70.0f },
+            { Click { Spot::hearOriginal }, 1, off, 70.0f } } },
+        { "a tile click takes the keys from a touched knob",
+          { { Click { Spot::amountDial }, 0, off, 70.0f },
+            { Click { Spot::carStereo }, 0, off, 70.0f },
+            { Press { XK_Right }, 1, off, 70.0f },
+            { Press { XK_Right }, 2, off, 70.0f } } },
+        { "after a knob drag the knob keeps the arrows until a tile is clicked",
+          { { Drag { Spot::amountDial, { 0, -25 } }, 0, off, 80.0f },
+            { Press { XK_Right }, 0, off, 81.0f },
+            { Click { Spot::laptop }, 2, off, 81.0f },
+            { Press { XK_Right }, 3, off, 81.0f } } },
+        { "a value typed into a knob's box still counts; a tile click ends the typing",
+          { { Click { Spot::amountBox }, 0, off, 70.0f },
+            { Press { XK_5 }, 0, off, 70.0f },
+            { Press { XK_5 }, 0, off, 70.0f },
+            { Press { XK_Return }, 0, off, 55.0f },
+            { Click { Spot::amountBox }, 0, off, 55.0f },
+            { Click { Spot::megaphone }, 11, off, 55.0f },
+            { Press { XK_Right }, 12, off, 55.0f } } },
+        { "a press held still for 0.7 s selects, like a quick click",
+          { { Click { Spot::hearOriginal }, 0, on, 70.0f },
+            { HeldClick { Spot::laptop, 700 }, 2, off, 70.0f },
+            { Press { XK_Right }, 3, off, 70.0f } } },
+        { "a press that trembles less than the drag threshold selects",
+          { { Drag { Spot::laptop, { 2, 1 } }, 2, off, 70.0f } } },
+        { "a drag selects nothing: off the tile, or past the threshold on it",
+          { { Drag { Spot::laptop, { 0, 120 } }, 0, off, 70.0f },
+            { Drag { Spot::laptop, { 30, 10 } }, 0, off, 70.0f },
+            { Drag { Spot::megaphone, { -160, 0 } }, 0, off, 70.0f } } },
+    };
+
+    Person person (windowManagerAtoms.display);
+
+    for (const auto& scenario : scenarios)
+    {
+        SCOPED_TRACE (scenario.what);
+        LumetraProcessor processor;
+        LumetraEditor editor (processor);
+        editor.setTopLeftPosition (20, 20);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        person.wait (200); // the window is mapped and painted
+        person.activate (editor);
+        person.moveTo (screenPositionOf (editor, Spot::header));
+
+        ASSERT_EQ (rawValue (processor, "place"), 0.0f);
+        ASSERT_EQ (rawValue (processor, "amount"), 70.0f);
+
+        ReleaseProbe probe;
+        ViewAccess::tile (Access::view (editor), 2).addMouseListener (&probe, false);
+
+        for (size_t i = 0; i < scenario.steps.size(); ++i)
+        {
+            const auto& step = scenario.steps[i];
+            perform (person, editor, step.action);
+
+            EXPECT_EQ (rawValue (processor, "place"), (float) step.place) << "after step " << i + 1;
+            EXPECT_EQ (rawValue (processor, "original") > 0.5f, step.original) << "after step " << i + 1;
+            EXPECT_EQ (rawValue (processor, "amount"), step.amount) << "after step " << i + 1;
+
+            if (std::holds_alternative<HeldClick> (step.action))
+            {
+                EXPECT_FALSE (probe.lastWasClick) << "JUCE counts the held press as a drag: the hold must exceed 300 ms";
+            }
+        }
+
+        ViewAccess::tile (Access::view (editor), 2).removeMouseListener (&probe);
+        editor.removeFromDesktop();
+    }
+}
+
+TEST (EditorWindow, KnobTooltipShowsOverTheValueBox)
+{
+    ASSERT_NE (windowManagerAtoms.display, nullptr) << "no X display";
+    LumetraProcessor processor;
+    LumetraEditor editor (processor);
+    editor.setTopLeftPosition (20, 20);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+
+    Person person (windowManagerAtoms.display);
+    person.moveTo (screenPositionOf (editor, Spot::header));
+    person.wait (200);
+
+    auto& tips = Access::tooltipWindow (editor);
+    auto& dial = ViewAccess::amountKnob (Access::view (editor)).slider;
+
+    for (const auto spot : { Spot::amountDial, Spot::amountBox })
+    {
+        person.moveTo (screenPositionOf (editor, spot));
+        auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+        ASSERT_NE (under, nullptr);
+        EXPECT_EQ (under == &dial, spot == Spot::amountDial) << "the pointer is over the dial, then its value box";
+        EXPECT_EQ (tips.getTipFor (*under), "How strongly the place colours the sound");
+    }
+
     editor.removeFromDesktop();
 }
 

@@ -105,9 +105,22 @@ TEST_F (LumetraViewLayout, ControlsAreSetUp)
     button.setToggleState (false, juce::sendNotificationSync); // what a click on the toggle does
     EXPECT_LT (rawValue (processor, "original"), 0.5f);
 
-    EXPECT_EQ (Access::amountKnob (view).slider.getTooltip(), "How strongly the place colours the sound");
-    EXPECT_EQ (Access::mixKnob (view).slider.getTooltip(), "Blend the place with your mix");
-    EXPECT_EQ (Access::outputKnob (view).slider.getTooltip(), "Level of the place sound. Hear Original is never changed.");
+    // The tip shows over the dial and over its value box alike.
+    const std::pair<Knob*, const char*> tips[] {
+        { &Access::amountKnob (view), "How strongly the place colours the sound" },
+        { &Access::mixKnob (view), "Blend the place with your mix" },
+        { &Access::outputKnob (view), "Level of the place sound. Hear Original is never changed." },
+    };
+
+    for (const auto& [knob, tip] : tips)
+    {
+        EXPECT_EQ (knob->slider.getTooltip(), tip);
+        ASSERT_EQ (knob->slider.getNumChildComponents(), 1) << knob->label << ": the value box";
+        auto* valueBox = dynamic_cast<juce::Label*> (knob->slider.getChildComponent (0));
+        ASSERT_NE (valueBox, nullptr) << knob->label;
+        EXPECT_EQ (valueBox->getTooltip(), tip) << knob->label;
+    }
+
     EXPECT_EQ (Access::amountKnob (view).label, "Amount");
     EXPECT_EQ (Access::mixKnob (view).label, "Mix");
     EXPECT_EQ (Access::outputKnob (view).label, "Output");

@@ -139,23 +139,28 @@ TEST (PlaceTile, SmallTilesKeepAMinimalNameAreaAndEmptyCards)
 
 TEST (PlaceTile, ClickSelectsItsPlaceAndTurnsHearOriginalOff)
 {
+    // A release on the tile selects whatever JUCE's long-press-or-drag flag says: JUCE also sets it for a
+    // press held longer than 300 ms. Presses that really move are driven through the window system in
+    // EditorWindowTests, since only the mouse source knows how far the pointer went.
     const struct
     {
         const char* what;
         int startPlace;
         bool startOriginal;
         juce::ModifierKeys modifiers;
-        bool dragged;
+        bool longPressOrDrag;
+        bool releasedOutside;
         int expectedPlace;
         bool expectedOriginal;
     } cases[] {
-        { "left click", 0, false, juce::ModifierKeys::leftButtonModifier, false, 7, false },
-        { "left click, Hear Original on", 2, true, juce::ModifierKeys::leftButtonModifier, false, 7, false },
-        { "click on the selected place, Hear Original on", 7, true, juce::ModifierKeys::leftButtonModifier, false, 7, false },
-        { "right click", 0, true, juce::ModifierKeys::rightButtonModifier, false, 7, false },
+        { "left click", 0, false, juce::ModifierKeys::leftButtonModifier, false, false, 7, false },
+        { "left click, Hear Original on", 2, true, juce::ModifierKeys::leftButtonModifier, false, false, 7, false },
+        { "click on the selected place, Hear Original on", 7, true, juce::ModifierKeys::leftButtonModifier, false, false, 7, false },
+        { "right click", 0, true, juce::ModifierKeys::rightButtonModifier, false, false, 7, false },
         { "middle click with shift", 0, true,
-          juce::ModifierKeys (juce::ModifierKeys::middleButtonModifier | juce::ModifierKeys::shiftModifier), false, 7, false },
-        { "drag", 0, true, juce::ModifierKeys::leftButtonModifier, true, 0, true },
+          juce::ModifierKeys (juce::ModifierKeys::middleButtonModifier | juce::ModifierKeys::shiftModifier), false, false, 7, false },
+        { "press held past 300 ms without moving", 0, true, juce::ModifierKeys::leftButtonModifier, true, false, 7, false },
+        { "released outside the tile", 0, true, juce::ModifierKeys::leftButtonModifier, false, true, 0, true },
     };
 
     for (const auto& c : cases)
@@ -169,14 +174,16 @@ TEST (PlaceTile, ClickSelectsItsPlaceAndTurnsHearOriginalOff)
 
         PlaceTile tile (processor, 7);
         tile.setSize (149, 64);
-        tile.mouseUp (mouseEventFor (tile, c.modifiers, c.dragged));
+        const auto release = mouseEventFor (tile, c.modifiers, c.longPressOrDrag);
+        tile.mouseUp (c.releasedOutside ? release.withNewPosition (juce::Point<float> (160.0f, 30.0f)) : release);
 
+        const bool selects = c.expectedPlace == 7;
         EXPECT_EQ (rawValue (processor, "place"), (float) c.expectedPlace) << c.what;
         EXPECT_EQ (rawValue (processor, "original") > 0.5f, c.expectedOriginal) << c.what;
 
         // Both values are set with host notification, even when they do not change, and with no gesture.
-        EXPECT_EQ (placeChanges.changes, c.dragged ? 0 : 1) << c.what;
-        EXPECT_EQ (originalChanges.changes, c.dragged ? 0 : 1) << c.what;
+        EXPECT_EQ (placeChanges.changes, selects ? 1 : 0) << c.what;
+        EXPECT_EQ (originalChanges.changes, selects ? 1 : 0) << c.what;
         EXPECT_EQ (placeChanges.gestures + originalChanges.gestures, 0) << c.what;
     }
 }

@@ -1,51 +1,33 @@
-// Renders the editor headlessly at 980 x 600, with a place selected and the meter showing a level, and
-// writes it as a PNG: the picture of the interface in the documentation.
-// Usage: lumetra_render_editor <output.png>
+// Renders the editor headlessly and writes PNGs.
+// Usage: lumetra_render_editor <output.png>         the picture of the interface in the documentation
+//                                                   (980 x 600, AM Radio, the meter showing a level)
+//        lumetra_render_editor --references <folder>  the reference pictures of the picture test
 
-#include "LumetraEditor.h"
-#include "LumetraProcessor.h"
+#include "EditorPictures.h"
 
 #include <iostream>
 
-// The editor's friend for tests: this tool needs its view to run one timer tick.
-struct LumetraEditorTestAccess
-{
-    static lumetra::LumetraView& view (LumetraEditor& e) { return e.view; }
-};
-
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    const bool references = argc == 3 && juce::String (argv[1]) == "--references";
+
+    if (argc != 2 && ! references)
     {
-        std::cerr << "usage: " << argv[0] << " <output.png>\n";
+        std::cerr << "usage: " << argv[0] << " <output.png> | --references <folder>\n";
         return 2;
     }
 
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    int result = 0;
+    const juce::File target (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[argc - 1])));
 
+    const bool written = references ? lumetra::pictures::writeReferences (target)
+                                    : lumetra::pictures::writePng (lumetra::pictures::render (lumetra::pictures::scenes[0]), target);
+
+    if (! written)
     {
-        LumetraProcessor processor;
-        processor.selectPlace (9); // AM Radio
-        processor.outputLevel.store (0.5f);
-
-        LumetraEditor editor (processor);
-        LumetraEditorTestAccess::view (editor).timerCallback(); // takes over the level, as the first tick in a window does
-
-        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-        const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[1])));
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-
-        juce::FileOutputStream stream (file);
-        juce::PNGImageFormat png;
-
-        if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
-        {
-            std::cerr << "could not write " << file.getFullPathName() << "\n";
-            result = 1;
-        }
+        std::cerr << "could not write " << target.getFullPathName() << "\n";
+        return 1;
     }
 
-    return result;
+    return 0;
 }

@@ -3,6 +3,7 @@
 // editor whose timer polls the level, or while a host thread of its own saves and restores. Built with
 // ThreadSanitizer as well (`make test-threads`), where any data race fails the run.
 #include "LumetraProcessor.h"
+#include "MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -14,28 +15,13 @@
 #include <thread>
 #include <vector>
 
-namespace juce
-{
-// The message loop's own step (JUCE's native messaging, the same on every platform). runDispatchLoopUntil,
-// which wraps it, exists only with JUCE_MODAL_LOOPS_PERMITTED, and the plug-in is built without.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
 
+using lumetra::test::pumpMessages;
+
 constexpr std::array<const char*, 5> parameterIds { "place", "amount", "mix", "output", "original" };
 using Values = std::array<float, 5>;
-
-/** Runs the message loop on this thread (the message thread) for a while: timers, async updates, repaints. */
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
-
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-}
 
 Values rawValues (LumetraProcessor& p)
 {
