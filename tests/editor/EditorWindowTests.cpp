@@ -446,7 +446,10 @@ TEST (EditorWindow, KnobTooltipShowsOverTheValueBox)
     editor.addToDesktop (0);
     editor.setVisible (true);
 
+    // JUCE shows tips only while the process is in the foreground: one of its windows has the keyboard.
     Person person (windowManagerAtoms.display);
+    person.wait (200); // the window is mapped and painted
+    person.activate (editor);
     person.moveTo (screenPositionOf (editor, Spot::header));
     person.wait (200);
 
