@@ -3,6 +3,7 @@
 // editor whose timer polls the level, or while a host thread of its own saves and restores. Built with
 // ThreadSanitizer as well (`make test-threads`), where any data race fails the run.
 #include "LumetraProcessor.h"
+#include "MessageQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,6 @@
 #include <memory>
 #include <thread>
 #include <vector>
-
-namespace juce
-{
-// The message loop's own step (JUCE's native messaging, the same on every platform). runDispatchLoopUntil,
-// which wraps it, exists only with JUCE_MODAL_LOOPS_PERMITTED, and the plug-in is built without.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -33,7 +27,7 @@ void pumpMessages (int milliseconds)
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
 
     while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
+        if (! lumetra::test::dispatchNextMessage (true))
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
 }
 
