@@ -6,4 +6,12 @@ function(lumetra_use_plugin_code target)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:Lumetra,COMPILE_DEFINITIONS>)
     target_link_libraries(${target} PRIVATE Lumetra lumetra_engine)
     lumetra_juce_headers_as_system(${target})
+
+    # With JUCE 8, GCC 12 at -O3 follows HeapBlock::malloc (free, then an allocation that throws on failure)
+    # from a juce::AudioBuffer constructor inlined into our code and reports a use after free inside JUCE's
+    # own header, which the system-header status does not silence. JUCE's code, not ours: a warning there.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND JUCE_VERSION_MAJOR GREATER_EQUAL 8)
+        target_compile_options(${target} PRIVATE -Wno-error=use-after-free)
+    endif()
 endfunction()

@@ -50,12 +50,68 @@ struct RecordedGlyph
     juce::Point<float> origin;
 };
 
-/** A software renderer that also logs every fill (rectangles and paths, strokes included, since JUCE
-    draws a stroke by filling its outline) and every glyph, in the image's coordinates. */
-class RecordingContext : public juce::LowLevelGraphicsSoftwareRenderer
+// JUCE 7 draws text glyph by glyph through a virtual drawGlyph; JUCE 8 draws runs of glyphs through drawGlyphs
+// (its drawGlyph is no longer virtual), and its typefaces lay out a line for the font's metrics kind. This
+// is the one place where the editor tests meet the difference.
+#if JUCE_MAJOR_VERSION >= 8
+/** A software renderer that reports every glyph before drawing it. */
+class GlyphReportingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
 {
 public:
-    explicit RecordingContext (const juce::Image& image) : juce::LowLevelGraphicsSoftwareRenderer (image) {}
+    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+    void drawGlyphs (juce::Span<const uint16_t> numbers, juce::Span<const juce::Point<float>> positions,
+                     const juce::AffineTransform& t) override
+    {
+        for (size_t i = 0; i < numbers.size() && i < positions.size(); ++i)
+            glyphDrawn (numbers[i], juce::AffineTransform::translation (positions[i]).followedBy (t));
+
+        juce::LowLevelGraphicsSoftwareRenderer::drawGlyphs (numbers, positions, t);
+    }
+
+protected:
+    /** One glyph about to be drawn; its transform is relative to the context's current one. */
+    virtual void glyphDrawn (int glyphNumber, const juce::AffineTransform& t) = 0;
+};
+
+/** The glyph numbers and offsets of a line of text in a font's typeface. */
+inline void glyphPositions (const juce::Font& font, juce::Typeface& typeface, const juce::String& text,
+                            juce::Array<int>& numbers, juce::Array<float>& offsets)
+{
+    typeface.getGlyphPositions (font.getMetricsKind(), text, numbers, offsets);
+}
+#else
+/** A software renderer that reports every glyph before drawing it. */
+class GlyphReportingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
+    {
+        glyphDrawn (glyphNumber, t);
+        juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
+    }
+
+protected:
+    /** One glyph about to be drawn; its transform is relative to the context's current one. */
+    virtual void glyphDrawn (int glyphNumber, const juce::AffineTransform& t) = 0;
+};
+
+/** The glyph numbers and offsets of a line of text in a font's typeface. */
+inline void glyphPositions (const juce::Font&, juce::Typeface& typeface, const juce::String& text,
+                            juce::Array<int>& numbers, juce::Array<float>& offsets)
+{
+    typeface.getGlyphPositions (text, numbers, offsets);
+}
+#endif
+
+/** A software renderer that also logs every fill (rectangles and paths, strokes included, since JUCE
+    draws a stroke by filling its outline) and every glyph, in the image's coordinates. */
+class RecordingContext : public GlyphReportingRenderer
+{
+public:
+    explicit RecordingContext (const juce::Image& image) : GlyphReportingRenderer (image) {}
 
     void fillRect (const juce::Rectangle<int>& r, bool replaceExistingContents) override
     {
@@ -75,17 +131,16 @@ public:
         juce::LowLevelGraphicsSoftwareRenderer::fillPath (path, t);
     }
 
-    void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
-    {
-        const auto full = stack->transform.getTransformWith (t);
-        glyphs.push_back ({ glyphNumber, stack->font, currentColour(), { full.getTranslationX(), full.getTranslationY() } });
-        juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
-    }
-
     std::vector<RecordedFill> fills;
     std::vector<RecordedGlyph> glyphs;
 
 private:
+    void glyphDrawn (int glyphNumber, const juce::AffineTransform& t) override
+    {
+        const auto full = stack->transform.getTransformWith (t);
+        glyphs.push_back ({ glyphNumber, stack->font, currentColour(), { full.getTranslationX(), full.getTranslationY() } });
+    }
+
     juce::Colour currentColour() const { return stack->fillType.colour; } // the opacity lives in its alpha
 
     void record (juce::Rectangle<float> bounds) { fills.push_back ({ bounds, currentColour() }); }
@@ -164,7 +219,7 @@ inline juce::String decode (const std::vector<RecordedGlyph>& glyphs)
                                                                     "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\xc2\xb7\xe2\x80\xa6");
             juce::Array<int> numbers;
             juce::Array<float> offsets;
-            typeface->getGlyphPositions (candidates, numbers, offsets);
+            glyphPositions (recorded.font, *typeface, candidates, numbers, offsets);
 
             for (int i = 0; i < numbers.size() && i < candidates.length(); ++i)
                 if (numbers[i] == recorded.glyph)

@@ -21,8 +21,9 @@ TEST (HostDescription, TheModuleDescribesOneStereoAudioEffect)
     EXPECT_FALSE (categories.contains ("Instrument")) << d.category;
     EXPECT_FALSE (d.isInstrument);
 
-    EXPECT_EQ (d.numInputChannels, 2);
-    EXPECT_EQ (d.numOutputChannels, 2);
+    const auto channels = lumetra::host::describedChannelCounts (d, error);
+    EXPECT_EQ (channels.inputs, 2) << error;
+    EXPECT_EQ (channels.outputs, 2) << error;
 }
 
 TEST (HostDescription, TheInstanceAnswersTheHostsQueries)

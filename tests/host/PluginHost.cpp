@@ -110,6 +110,29 @@ std::unique_ptr<juce::AudioPluginInstance> createInstance (juce::String& error)
     return format.createInstanceFromDescription (*descriptions.getFirst(), 48000.0, 512, error);
 }
 
+ChannelCounts describedChannelCounts (const juce::PluginDescription& description, juce::String& error)
+{
+   #if JUCE_MAJOR_VERSION >= 8
+    const auto contents = juce::File (description.fileOrIdentifier).getChildFile ("Contents");
+    const auto describedFromModuleInfo = contents.getChildFile ("Resources/moduleinfo.json").existsAsFile()
+                                      || contents.getChildFile ("moduleinfo.json").existsAsFile();
+
+    if (describedFromModuleInfo && description.numInputChannels == 0 && description.numOutputChannels == 0)
+    {
+        juce::VST3PluginFormat format;
+        const auto instance = format.createInstanceFromDescription (description, 48000.0, 512, error);
+
+        if (instance == nullptr)
+            return {};
+
+        return { instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels() };
+    }
+   #endif
+
+    juce::ignoreUnused (error);
+    return { description.numInputChannels, description.numOutputChannels };
+}
+
 juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
 {
     juce::AudioProcessor::BusesLayout layout;

@@ -30,6 +30,19 @@ juce::OwnedArray<juce::PluginDescription> describeModule (juce::String& error);
 /** A new instance of the module's plug-in, or nullptr with an error text. Call on the message thread. */
 std::unique_ptr<juce::AudioPluginInstance> createInstance (juce::String& error);
 
+struct ChannelCounts
+{
+    int inputs = 0;
+    int outputs = 0;
+};
+
+/** The input and output channels that a host learns for a described plug-in. JUCE 7's host loads the module
+    to describe it and takes them from the plug-in; JUCE 8's host describes a bundle that carries
+    Contents/Resources/moduleinfo.json from that file alone, which lists no channels (the description says
+    0 and 0), and learns them once it creates an instance: then they come from a new instance's buses. Call
+    on the message thread. */
+ChannelCounts describedChannelCounts (const juce::PluginDescription& description, juce::String& error);
+
 /** Stereo or mono in and out, main buses only. */
 juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output);
 

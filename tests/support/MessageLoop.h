@@ -3,17 +3,10 @@
 // The message loop run by hand for tests on the plug-in's code: timers, async updates, repaints and, with a
 // display, the window system's events.
 
-#include <juce_events/juce_events.h>
+#include "MessageQueue.h"
 
 #include <chrono>
 #include <thread>
-
-namespace juce
-{
-// The message loop's own step (JUCE's native messaging, the same on every platform). runDispatchLoopUntil,
-// which wraps it, exists only with JUCE_MODAL_LOOPS_PERMITTED, and the plug-in is built without.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace lumetra::test
 {
@@ -24,7 +17,7 @@ inline void pumpMessages (int milliseconds)
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
 
     while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
+        if (! dispatchNextMessage (true))
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
 }
 
