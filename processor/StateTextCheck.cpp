@@ -208,7 +208,7 @@ private:
         return true;
     }
 
-    /** A quoted value, after the opening quote has been checked. */
+    /** A value in single or double quotes, with no reference or markup inside (the declaration's). */
     bool readQuoted (std::string_view& value) noexcept
     {
         const char quote = peek();

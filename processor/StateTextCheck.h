@@ -24,7 +24,8 @@ constexpr int maxStateTextDepth = 16;
     entities from it recursively and without end), processing instructions other than the declaration
     (one inside an element hangs the parser), CDATA sections and text between elements (a value tree
     cannot hold text), entity references other than the five, and element nesting beyond the bound.
-    The check runs in one pass, linear in the text's length, without recursion or allocation. */
+    The check is linear in the text's length (two passes: characters, then structure), without recursion
+    or allocation. */
 bool isAcceptableStateText (std::string_view text) noexcept;
 
 } // namespace lumetra
