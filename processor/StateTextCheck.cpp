@@ -208,7 +208,7 @@ private:
         return true;
     }
 
-    /** A value in single or double quotes, with no reference or markup inside (the declaration's). */
+    /** A value in single or double quotes, of the declaration; the caller checks what it holds. */
     bool readQuoted (std::string_view& value) noexcept
     {
         const char quote = peek();
