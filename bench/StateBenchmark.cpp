@@ -1,6 +1,7 @@
 // Restoring saved states: a save as written, and large blocks of valid shape (megabytes of PARAM elements)
 // that a project file may hold. Reports the time of setStateInformation, the allow-list check in front of
 // JUCE's XML parser alone, and the throughput of each.
+#include "HostileStateBlocks.h"
 #include "LumetraProcessor.h"
 #include "StateTextCheck.h"
 
@@ -13,11 +14,11 @@
 namespace
 {
 
-/** A block in JUCE's binary XML form: a save's declaration and root with the given number of PARAM
-    elements (the five of a save, then repeats of "amount" under other ids, which no parameter takes). */
-std::vector<char> stateBlock (int numElements)
+/** A save's declaration and root with the given number of PARAM elements (the five of a save, then more
+    under other ids, which no parameter takes), as a block in JUCE's binary XML form. */
+std::vector<std::uint8_t> stateBlock (int numElements)
 {
-    std::string text = R"(<?xml version="1.0" encoding="UTF-8"?> <LUMETRA>)";
+    std::string text = lumetra::test::stateDeclaration + "<LUMETRA>";
     const char* ids[] { "amount", "mix", "original", "output", "place" };
 
     for (int i = 0; i < numElements; ++i)
@@ -26,15 +27,7 @@ std::vector<char> stateBlock (int numElements)
         text += R"(<PARAM id=")" + id + R"(" value=")" + std::to_string (i % 17) + R"(.0"/>)";
     }
 
-    text += "</LUMETRA>";
-
-    std::vector<char> block { 'V', 'C', '2', '!' };
-    const auto length = static_cast<std::uint32_t> (text.size());
-    for (int i = 0; i < 4; ++i)
-        block.push_back (static_cast<char> (length >> (8 * i)));
-    block.insert (block.end(), text.begin(), text.end());
-    block.push_back ('\0');
-    return block;
+    return lumetra::test::binaryStateBlock (text + "</LUMETRA>");
 }
 
 void restoreState (benchmark::State& state)
@@ -53,7 +46,7 @@ void restoreState (benchmark::State& state)
 void checkStateText (benchmark::State& state)
 {
     const auto block = stateBlock (static_cast<int> (state.range (0)));
-    const std::string_view text (block.data() + 8, block.size() - 9);
+    const std::string_view text (reinterpret_cast<const char*> (block.data()) + 8, block.size() - 8);
 
     for (auto _ : state)
         benchmark::DoNotOptimize (lumetra::isAcceptableStateText (text));

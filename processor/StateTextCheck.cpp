@@ -208,6 +208,19 @@ private:
         return true;
     }
 
+    /** '=' between an attribute's name and its value, with optional white space around it. */
+    bool readEquals() noexcept
+    {
+        skipSpace();
+
+        if (peek() != '=')
+            return false;
+
+        ++pos;
+        skipSpace();
+        return true;
+    }
+
     /** A value in single or double quotes, of the declaration; the caller checks what it holds. */
     bool readQuoted (std::string_view& value) noexcept
     {
@@ -239,16 +252,8 @@ private:
         }
 
         pos += name.size();
-        skipSpace();
-
-        if (peek() != '=')
-            return false;
-
-        ++pos;
-        skipSpace();
-
         std::string_view value;
-        return readQuoted (value) && isValid (value);
+        return readEquals() && readQuoted (value) && isValid (value);
     }
 
     static bool isVersion (std::string_view v) noexcept
@@ -433,15 +438,7 @@ private:
             if (ids > 1 || values > 1)
                 return false;
 
-            skipSpace();
-
-            if (peek() != '=')
-                return false;
-
-            ++pos;
-            skipSpace();
-
-            if (! readAttributeValue())
+            if (! readEquals() || ! readAttributeValue())
                 return false;
         }
     }

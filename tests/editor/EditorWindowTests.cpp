@@ -277,6 +277,18 @@ juce::Point<int> screenPositionOf (LumetraEditor& editor, Spot spot)
     return {};
 }
 
+/** Opens the editor in a desktop window that has the keyboard, as a window manager gives it to a new
+    window, with the pointer over the header, where no control lies. */
+void openInFront (Person& person, LumetraEditor& editor)
+{
+    editor.setTopLeftPosition (20, 20);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    person.wait (200); // the window is mapped and painted
+    person.activate (editor);
+    person.moveTo (screenPositionOf (editor, Spot::header));
+}
+
 /** One thing a person does. */
 struct Click { Spot spot; };                  // press and release at once, without moving
 struct HeldClick { Spot spot; int holdMs; };  // press, keep still, release
@@ -404,12 +416,7 @@ TEST (EditorWindow, PointerAndKeysAsAPersonUsesThem)
         SCOPED_TRACE (scenario.what);
         LumetraProcessor processor;
         LumetraEditor editor (processor);
-        editor.setTopLeftPosition (20, 20);
-        editor.addToDesktop (0);
-        editor.setVisible (true);
-        person.wait (200); // the window is mapped and painted
-        person.activate (editor);
-        person.moveTo (screenPositionOf (editor, Spot::header));
+        openInFront (person, editor);
 
         ASSERT_EQ (rawValue (processor, "place"), 0.0f);
         ASSERT_EQ (rawValue (processor, "amount"), 70.0f);
@@ -442,15 +449,10 @@ TEST (EditorWindow, KnobTooltipShowsOverTheValueBox)
     ASSERT_NE (windowManagerAtoms.display, nullptr) << "no X display";
     LumetraProcessor processor;
     LumetraEditor editor (processor);
-    editor.setTopLeftPosition (20, 20);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
 
     // JUCE shows tips only while the process is in the foreground: one of its windows has the keyboard.
     Person person (windowManagerAtoms.display);
-    person.wait (200); // the window is mapped and painted
-    person.activate (editor);
-    person.moveTo (screenPositionOf (editor, Spot::header));
+    openInFront (person, editor);
     person.wait (200);
 
     auto& tips = Access::tooltipWindow (editor);
