@@ -6,8 +6,9 @@
 # `make test-threads`     the thread tests built with ThreadSanitizer ($(BUILD)/tsan; any data race fails).
 # `make test-fuzz`        the saved-state reader fuzzed for FUZZ_SECONDS in the sanitizer build, on a scratch
 #                         copy of tests/fuzz/corpus; an input that takes longer than FUZZ_TIMEOUT seconds fails
-#                         the run as a hang. A long run by hand: `make test-fuzz FUZZ_RUNS=1000000` runs that
-#                         many inputs instead of stopping after FUZZ_SECONDS.
+#                         the run as a hang, and one allocation above FUZZ_MALLOC_LIMIT_MB megabytes fails it
+#                         too. A long run by hand: `make test-fuzz FUZZ_RUNS=1000000` runs that many inputs
+#                         instead of stopping after FUZZ_SECONDS.
 # `make picture-references`  draws the editor's reference pictures (tests/editor/reference) anew with the
 #                             JUCE in use, after an intended change of the look; review them before committing.
 # `make windows`       cross-builds Lumetra.vst3 for 64-bit Windows with MinGW-w64 into $(BUILD)/windows.
@@ -20,6 +21,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_TIMEOUT ?= 5
 FUZZ_RUNS ?=
+FUZZ_MALLOC_LIMIT_MB ?= 256
 FUZZ_LIMIT = $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
 
 # The sanitizer builds: clang, optimised lightly for readable reports, no benchmarks.
@@ -66,7 +68,7 @@ test-fuzz:
 	cmake --build $(BUILD)/asan -j $(JOBS) --target lumetra_state_fuzzer
 	rm -rf $(BUILD)/fuzz && mkdir -p $(BUILD)/fuzz/artifacts && cp -R tests/fuzz/corpus $(BUILD)/fuzz/corpus
 	$(ASAN_ENV) $(BUILD)/asan/tests/fuzz/lumetra_state_fuzzer $(FUZZ_LIMIT) -max_len=4096 \
-		-timeout=$(FUZZ_TIMEOUT) -dict=tests/fuzz/state.dict -print_final_stats=1 -artifact_prefix=$(BUILD)/fuzz/artifacts/ \
+		-timeout=$(FUZZ_TIMEOUT) -malloc_limit_mb=$(FUZZ_MALLOC_LIMIT_MB) -dict=tests/fuzz/state.dict -print_final_stats=1 -artifact_prefix=$(BUILD)/fuzz/artifacts/ \
 		$(BUILD)/fuzz/corpus
 	@echo "state fuzzer: corpus of $$(ls $(BUILD)/fuzz/corpus | wc -l) inputs"
 

@@ -1,6 +1,7 @@
-// Restoring saved states: a save as written, and large blocks of valid shape (megabytes of PARAM elements)
-// that a project file may hold. Reports the time of setStateInformation, the allow-list check in front of
-// JUCE's XML parser alone, and the throughput of each.
+// Saving and restoring state: a save as written, the block that the check still takes with every bound
+// reached at once (the worst a project file can make JUCE do), and blocks that the check refuses, which
+// cost the check alone. Reports the time of setStateInformation, of the save after it, and of the check in
+// front of JUCE's XML parser.
 #include "HostileStateBlocks.h"
 #include "LumetraProcessor.h"
 #include "StateTextCheck.h"
@@ -14,51 +15,82 @@
 namespace
 {
 
-/** A save's declaration and root with the given number of PARAM elements (the five of a save, then more
-    under other ids, which no parameter takes), as a block in JUCE's binary XML form. */
-std::vector<std::uint8_t> stateBlock (int numElements)
-{
-    std::string text = lumetra::test::stateDeclaration + "<LUMETRA>";
-    const char* ids[] { "amount", "mix", "original", "output", "place" };
+using lumetra::test::binaryStateBlock;
 
-    for (int i = 0; i < numElements; ++i)
+enum Block
+{
+    aSave,
+    atEveryBound,
+    oneBytePastTheSize, // refused after the whole text is read: the check's worst
+    eightMegabytes,     // refused by its size alone
+};
+
+std::string blockText (Block which)
+{
+    switch (which)
     {
-        const auto id = i < 5 ? std::string (ids[i]) : "extra" + std::to_string (i);
-        text += R"(<PARAM id=")" + id + R"(" value=")" + std::to_string (i % 17) + R"(.0"/>)";
+        case aSave:              return lumetra::test::saveBlockText ({});
+        case atEveryBound:       return lumetra::test::textAtEveryBound();
+        case oneBytePastTheSize: return lumetra::test::textAtEveryBound() + " ";
+        case eightMegabytes:     return lumetra::test::saveBlockText (std::string (8 << 20, ' '));
     }
 
-    return lumetra::test::binaryStateBlock (text + "</LUMETRA>");
+    return {};
+}
+
+void setBlockCounters (benchmark::State& state, const std::vector<std::uint8_t>& block)
+{
+    state.SetBytesProcessed (state.iterations() * static_cast<std::int64_t> (block.size()));
+    state.counters["block_bytes"] = static_cast<double> (block.size());
 }
 
 void restoreState (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     LumetraProcessor processor;
-    const auto block = stateBlock (static_cast<int> (state.range (0)));
+    const auto block = binaryStateBlock (blockText (static_cast<Block> (state.range (0))));
 
     for (auto _ : state)
         processor.setStateInformation (block.data(), static_cast<int> (block.size()));
 
-    state.SetBytesProcessed (state.iterations() * static_cast<std::int64_t> (block.size()));
-    state.counters["block_bytes"] = static_cast<double> (block.size());
+    setBlockCounters (state, block);
+}
+
+/** The host's next save after the block was restored: it writes whatever the restore let in. */
+void saveAfterRestore (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    LumetraProcessor processor;
+    const auto block = binaryStateBlock (blockText (static_cast<Block> (state.range (0))));
+    processor.setStateInformation (block.data(), static_cast<int> (block.size()));
+
+    juce::MemoryBlock saved;
+
+    for (auto _ : state)
+    {
+        processor.getStateInformation (saved);
+        benchmark::DoNotOptimize (saved.getData());
+    }
+
+    state.counters["save_bytes"] = static_cast<double> (saved.getSize());
 }
 
 void checkStateText (benchmark::State& state)
 {
-    const auto block = stateBlock (static_cast<int> (state.range (0)));
+    const auto block = binaryStateBlock (blockText (static_cast<Block> (state.range (0))));
     const std::string_view text (reinterpret_cast<const char*> (block.data()) + 8, block.size() - 8);
 
     for (auto _ : state)
         benchmark::DoNotOptimize (lumetra::isAcceptableStateText (text));
 
-    state.SetBytesProcessed (state.iterations() * static_cast<std::int64_t> (text.size()));
-    state.counters["block_bytes"] = static_cast<double> (block.size());
+    setBlockCounters (state, block);
 }
 
 } // namespace
 
-// 5 elements: a save as written; 50,000 and 200,000: about 2 and 8 MB.
-BENCHMARK (restoreState)->ArgName ("elements")->Arg (5)->Arg (50000)->Arg (200000)->Unit (benchmark::kMillisecond);
-BENCHMARK (checkStateText)->ArgName ("elements")->Arg (5)->Arg (50000)->Arg (200000)->Unit (benchmark::kMillisecond);
+// block 0: a save as written; 1: the block at every bound; 2: one byte past the size bound; 3: 8 MB.
+BENCHMARK (restoreState)->ArgName ("block")->DenseRange (aSave, eightMegabytes)->Unit (benchmark::kMicrosecond);
+BENCHMARK (saveAfterRestore)->ArgName ("block")->Arg (aSave)->Arg (atEveryBound)->Unit (benchmark::kMicrosecond);
+BENCHMARK (checkStateText)->ArgName ("block")->DenseRange (aSave, eightMegabytes)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -2,7 +2,7 @@
 
 // Checks that keep a state block that no save produces away from JUCE's XML parser and from the parameters.
 
-#include <juce_data_structures/juce_data_structures.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace lumetra
 {
@@ -15,5 +15,11 @@ bool blockTextIsAcceptable (const void* data, int sizeInBytes);
 /** False when a child of the restored tree has a "value" that reads as NaN: JUCE's range limits let NaN
     through to the parameter and the audio thread. */
 bool valuesAreNumbers (const juce::ValueTree& tree);
+
+/** True when the tree, as the value-tree state would hold it after the restore (with a PARAM child added for
+    each parameter that it lacks), saves as a block that blockTextIsAcceptable takes. A text within the
+    bounds can save beyond them: JUCE's writer escapes each raw non-ASCII character as a reference, and adds
+    the missing parameters. Such a save would be refused when the project is next opened. */
+bool savesWithinTheBounds (const juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters);
 
 } // namespace lumetra

@@ -94,7 +94,10 @@ bool isValidCharacterText (std::string_view text) noexcept
     return true;
 }
 
-/** Walks the markup with an explicit stack of open elements, bounded by maxStateTextDepth. */
+namespace bounds = stateTextBounds;
+
+/** Walks the markup with an explicit stack of open elements, bounded by the nesting bound, and counts what
+    JUCE would build from it. */
 class StructureScanner
 {
 public:
@@ -149,8 +152,11 @@ private:
 
     std::string_view text;
     std::size_t pos = 0;
-    std::array<OpenElement, static_cast<std::size_t> (maxStateTextDepth)> open {};
+    std::array<OpenElement, static_cast<std::size_t> (bounds::maxDepth)> open {};
     std::size_t depth = 0;
+    int elements = 0;
+    int attributes = 0;
+    int references = 0;
 
     bool atEnd() const noexcept { return pos >= text.size(); }
 
@@ -205,7 +211,7 @@ private:
             ++pos;
 
         name = text.substr (start, pos - start);
-        return true;
+        return name.size() <= bounds::maxNameBytes;
     }
 
     /** '=' between an attribute's name and its value, with optional white space around it. */
@@ -314,6 +320,9 @@ private:
     /** A reference after its '&': one of the five predefined entities or a complete character reference. */
     bool readReference() noexcept
     {
+        if (++references > bounds::maxReferences)
+            return false;
+
         if (peek() == '#')
         {
             ++pos;
@@ -370,14 +379,16 @@ private:
         if (quote != '"' && quote != '\'')
             return false;
 
-        for (++pos; ! atEnd(); )
+        const auto start = ++pos;
+
+        while (! atEnd())
         {
             const char c = text[pos];
 
             if (c == quote)
             {
-                ++pos;
-                return true;
+                const auto length = pos++ - start;
+                return length <= bounds::maxValueBytes;
             }
 
             if (c == '<')
@@ -395,8 +406,8 @@ private:
     /** '<' Name (S Attribute)* S? ('/>' | '>'), at a '<' followed by a name. */
     bool readStartTag() noexcept
     {
-        // An element inside maxStateTextDepth open ones, empty or not, is nested too deep.
-        if (depth == open.size())
+        // An element inside the deepest open ones allowed, empty or not, is nested too deep.
+        if (depth == open.size() || ++elements > bounds::maxElements)
             return false;
 
         ++pos;
@@ -406,8 +417,8 @@ private:
         if (! readName (name))
             return false;
 
-        int ids = 0;
-        int values = 0;
+        std::array<std::string_view, static_cast<std::size_t> (bounds::maxAttributesPerElement)> names {};
+        std::size_t numNames = 0;
 
         for (;;)
         {
@@ -431,16 +442,30 @@ private:
             if (! spaced || ! readName (attribute))
                 return false;
 
-            // A repeated "id" or "value" would give the parameter one value and the next save another.
-            ids += attribute == "id" ? 1 : 0;
-            values += attribute == "value" ? 1 : 0;
-
-            if (ids > 1 || values > 1)
+            if (numNames == names.size() || ++attributes > bounds::maxAttributes
+                || ! isPlainAttributeName (attribute, names.data(), numNames))
                 return false;
+
+            names[numNames++] = attribute;
 
             if (! readEquals() || ! readAttributeValue())
                 return false;
         }
+    }
+
+    /** An attribute name that no earlier attribute of the element has (JUCE's value tree keeps both, its
+        parameter takes the first, the next save writes the last) and that ValueTree::fromXml does not read
+        as base64-encoded binary data. */
+    static bool isPlainAttributeName (std::string_view name, const std::string_view* earlier, std::size_t numEarlier) noexcept
+    {
+        if (name.substr (0, 7) == "base64:")
+            return false;
+
+        for (std::size_t i = 0; i < numEarlier; ++i)
+            if (earlier[i] == name)
+                return false;
+
+        return true;
     }
 
     /** "</" Name S? ">", naming the innermost open element. */
@@ -475,7 +500,8 @@ private:
 
 bool isAcceptableStateText (std::string_view text) noexcept
 {
-    return isValidCharacterText (text) && StructureScanner (text).scan();
+    // A text beyond the size bound costs nothing more than this comparison.
+    return text.size() <= stateTextBounds::maxBytes && isValidCharacterText (text) && StructureScanner (text).scan();
 }
 
 } // namespace lumetra

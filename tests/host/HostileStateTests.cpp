@@ -58,6 +58,9 @@ TEST (HostileState, EveryBlockIsIgnoredAndAValidSaveStillRestores)
 
     const auto before = parameterValues (*plugin);
 
+    juce::MemoryBlock saveBefore;
+    plugin->getStateInformation (saveBefore);
+
     for (const auto& hostile : lumetra::test::hostileStateBlocks())
     {
         const auto state = hostStateWithComponentBlock (lumetra::test::binaryStateBlock (hostile.text));
@@ -66,9 +69,20 @@ TEST (HostileState, EveryBlockIsIgnoredAndAValidSaveStillRestores)
         plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
 
-        // Reported, not asserted: how long the host waited for the block to be refused.
+        // Reported: how long the host waited for the block to be refused. Asserted only against a hang.
         std::cout << hostile.name << ": " << hostile.text.size() << " bytes ignored in " << elapsed << " ms\n";
+        EXPECT_LT (elapsed, 10000.0) << hostile.name;
         EXPECT_EQ (parameterValues (*plugin), before) << hostile.name;
+
+        // The next save is the save from before, and a fresh instance takes it back whole.
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+        EXPECT_EQ (saved, saveBefore) << hostile.name;
+
+        auto fresh = lumetra::host::createInstance (error);
+        ASSERT_NE (fresh, nullptr) << error;
+        fresh->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        EXPECT_EQ (parameterValues (*fresh), before) << hostile.name;
     }
 
     // A save from another instance still restores afterwards.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -31,24 +32,61 @@ public:
     SmallStackRestore (LumetraProcessor& processorToUse, const std::string& textToRestore)
         : juce::Thread ("state restore", 512 * 1024), processor (processorToUse), text (textToRestore) {}
 
+    /** Restores and waits. A restore that takes more than 10 s is taken for a hang and ends the run, since
+        the thread could not be stopped. */
     void restore()
     {
         startThread();
-        waitForThreadToExit (-1);
+
+        if (! waitForThreadToExit (10000))
+        {
+            ADD_FAILURE() << "the restore did not end within 10 s";
+            std::abort();
+        }
+
+        EXPECT_FALSE (threw) << "an exception left setStateInformation";
     }
 
     void run() override
     {
-        const auto block = binaryStateBlock (text);
-        processor.setStateInformation (block.data(), static_cast<int> (block.size()));
+        // JUCE's thread would swallow an exception that a host's thread would not.
+        try
+        {
+            const auto block = binaryStateBlock (text);
+            processor.setStateInformation (block.data(), static_cast<int> (block.size()));
+        }
+        catch (...)
+        {
+            threw = true;
+        }
     }
 
 private:
     LumetraProcessor& processor;
     const std::string& text;
+    bool threw = false;
 };
 
 class RefusedStateBlock : public ::testing::TestWithParam<HostileBlock> {};
+
+juce::MemoryBlock saveOf (LumetraProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+/** The processor's save restores in a fresh instance, which then saves the same bytes. */
+void expectSaveTakenBackWhole (LumetraProcessor& p)
+{
+    const auto saved = saveOf (p);
+    EXPECT_TRUE (lumetra::blockTextIsAcceptable (saved.getData(), static_cast<int> (saved.getSize())));
+
+    LumetraProcessor fresh;
+    fresh.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (values (fresh), values (p));
+    EXPECT_EQ (saveOf (fresh), saved);
+}
 
 TEST_P (RefusedStateBlock, IsIgnoredAndAValidSaveStillRestores)
 {
@@ -59,6 +97,7 @@ TEST_P (RefusedStateBlock, IsIgnoredAndAValidSaveStillRestores)
 
     SmallStackRestore (p, GetParam().text).restore();
     EXPECT_EQ (values (p), before);
+    expectSaveTakenBackWhole (p);
 
     // A save made elsewhere still restores afterwards.
     LumetraProcessor other;
@@ -179,27 +218,20 @@ TEST (StateBlock, EverySaveIsAcceptedAndRestoresWhateverItHolds)
     }
 }
 
-} // namespace
-
-namespace
+TEST (StateBlock, TheBlockAtEveryBoundRestoresWholeAndSavesWithinTheBounds)
 {
-
-TEST (StateBlock, ALargeBlockOfValidShapeIsRestoredWhole)
-{
-    // Megabytes of PARAM elements: the check is linear and the restore keeps every child, as JUCE's value
-    // tree state does for children that no parameter takes.
-    constexpr int numExtra = 60000;
-    std::string text = stateDeclaration + "<LUMETRA>";
-    for (int i = 0; i < numExtra; ++i)
-        text += "<PARAM id=\"extra" + std::to_string (i) + "\" value=\"" + std::to_string (i % 100) + ".0\"/>";
-    text += R"(<PARAM id="amount" value="12.0"/></LUMETRA>)";
-    ASSERT_GT (text.size(), 2'000'000u);
+    // A text of exactly the largest size, with the most elements, nesting, attributes, name and value
+    // lengths and references that the check takes. Its save is the same text but for the innermost empty
+    // element, which JUCE writes shorter.
+    const auto text = textAtEveryBound();
+    ASSERT_EQ (text.size(), lumetra::stateTextBounds::maxBytes);
 
     LumetraProcessor p;
     SmallStackRestore (p, text).restore();
 
     EXPECT_EQ (rawValue (p, "amount"), 12.0f);
-    EXPECT_EQ (p.parameters.copyState().getNumChildren(), numExtra + 5);
+    EXPECT_EQ (p.parameters.copyState().getNumChildren(), lumetra::stateTextBounds::maxElements - 1 - 14);
+    expectSaveTakenBackWhole (p);
 }
 
 } // namespace

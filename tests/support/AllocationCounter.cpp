@@ -12,6 +12,19 @@ std::atomic<std::size_t> totalReleases { 0 };
 // Plain data: no constructor, so touching it inside operator new allocates nothing.
 thread_local std::size_t allocationsOnThisThread = 0;
 
+// Throwing allocations left on this thread before one fails; 0 when none is to fail.
+thread_local std::size_t allocationsBeforeFailure = 0;
+thread_local bool allocationHasFailed = false;
+
+void failIfDue()
+{
+    if (allocationsBeforeFailure > 0 && --allocationsBeforeFailure == 0)
+    {
+        allocationHasFailed = true;
+        throw std::bad_alloc();
+    }
+}
+
 void countAllocation() noexcept
 {
     totalAllocations.fetch_add (1, std::memory_order_relaxed);
@@ -60,6 +73,8 @@ void releaseAligned (void* p) noexcept
 
 void* allocateOrThrow (std::size_t size)
 {
+    failIfDue();
+
     if (auto* p = allocate (size))
         return p;
     throw std::bad_alloc();
@@ -67,6 +82,8 @@ void* allocateOrThrow (std::size_t size)
 
 void* allocateAlignedOrThrow (std::size_t size, std::align_val_t alignment)
 {
+    failIfDue();
+
     if (auto* p = allocateAligned (size, alignment))
         return p;
     throw std::bad_alloc();
@@ -106,6 +123,22 @@ ThreadAllocationCounter::ThreadAllocationCounter() noexcept
 std::size_t ThreadAllocationCounter::count() const noexcept
 {
     return allocationsOnThisThread - allocationsAtStart;
+}
+
+AllocationFailure::AllocationFailure (std::size_t nthAllocation) noexcept
+{
+    allocationsBeforeFailure = nthAllocation;
+    allocationHasFailed = false;
+}
+
+AllocationFailure::~AllocationFailure()
+{
+    allocationsBeforeFailure = 0;
+}
+
+bool AllocationFailure::hasFailed() const noexcept
+{
+    return allocationHasFailed;
 }
 
 } // namespace lumetra::test

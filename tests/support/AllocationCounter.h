@@ -56,4 +56,25 @@ private:
     std::size_t allocationsAtStart;
 };
 
+/** Makes one allocation on the constructing thread fail while the object lives: the nth call from now of a
+    throwing operator new there throws std::bad_alloc, as when memory runs out. The nothrow forms are not
+    counted and never fail. One object at a time per thread.
+
+        lumetra::test::AllocationFailure failure (3);
+        processor.setStateInformation (data, size);   // the third allocation inside throws
+        EXPECT_TRUE (failure.hasFailed());
+*/
+class AllocationFailure
+{
+public:
+    explicit AllocationFailure (std::size_t nthAllocation) noexcept;
+    ~AllocationFailure();
+
+    /** True once the allocation has failed; false while fewer allocations have been made. */
+    bool hasFailed() const noexcept;
+
+    AllocationFailure (const AllocationFailure&) = delete;
+    AllocationFailure& operator= (const AllocationFailure&) = delete;
+};
+
 } // namespace lumetra::test

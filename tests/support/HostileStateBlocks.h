@@ -5,6 +5,9 @@
 // the end of the text), hangs it, or sets a parameter from text that no save holds. Plain C++, shared by
 // the processor's tests and the host tests (Linux and Windows).
 
+#include "StateTextBounds.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -91,6 +94,114 @@ inline std::string exponentialEntityText()
     return entityBlockText (declarations);
 }
 
+/** A save's root with "amount" set to 12, then 'inside' and the end tag. */
+inline std::string amountBlockText (const std::string& inside)
+{
+    return stateDeclaration + R"(<LUMETRA><PARAM id="amount" value="12.0"/>)" + inside + "</LUMETRA>";
+}
+
+/** A save's text, with "amount" at 12 and the other parameters at their defaults, and 'inside' after the
+    five PARAM elements. */
+inline std::string saveBlockText (const std::string& inside)
+{
+    return stateDeclaration + R"(<LUMETRA><PARAM id="amount" value="12.0"/><PARAM id="mix" value="100.0"/>)"
+           + R"(<PARAM id="original" value="0.0"/><PARAM id="output" value="0.0"/><PARAM id="place" value="0.0"/>)"
+           + inside + "</LUMETRA>";
+}
+
+/** An element with the given number of attributes, named a0, a1, ... */
+inline std::string elementWithAttributes (int numAttributes)
+{
+    std::string element = "<EXTRA";
+    for (int i = 0; i < numAttributes; ++i)
+        element += " a" + std::to_string (i) + "=\"1\"";
+    return element + "/>";
+}
+
+/** The given number of empty elements. */
+inline std::string emptyElements (int count)
+{
+    std::string elements;
+    for (int i = 0; i < count; ++i)
+        elements += "<a/>";
+    return elements;
+}
+
+/** An element whose attribute value holds the given number of references to '<', and nothing else. */
+inline std::string elementWithReferences (int numReferences)
+{
+    std::string value;
+    for (int i = 0; i < numReferences; ++i)
+        value += "&lt;";
+    return "<EXTRA note=\"" + value + "\"/>";
+}
+
+/** The text of a block that the check still takes, with every bound reached at once: the size of the text,
+    the elements, the nesting, the attributes on one element and in all (every name a different one, some
+    of the longest length), values of the longest length and every reference in one value
+    of the longest length. It holds a save's five PARAM elements, "amount" at 12, so that its own save adds
+    none. */
+inline std::string textAtEveryBound()
+{
+    namespace bounds = lumetra::stateTextBounds;
+
+    // One value of the longest length made of references alone: JUCE's parser copies the value read so far
+    // at each one.
+    static_assert (bounds::maxValueBytes == 4 * bounds::maxReferences, "one value holds every reference");
+    std::string inside = elementWithReferences (bounds::maxReferences);
+
+    // The deepest nesting: the root, then the rest.
+    for (int level = 2; level <= bounds::maxDepth; ++level)
+        inside += "<n>";
+    for (int level = 2; level <= bounds::maxDepth; ++level)
+        inside += "</n>";
+
+    int elements = 6 + (bounds::maxDepth - 1) + 1; // the root, the parameters, the nesting, the references
+    int attributes = 11;                           // id and value of each parameter, the references' note
+
+    // Elements holding the most attributes each, until every attribute allowed is used.
+    std::vector<std::vector<std::string>> names;
+    for (int number = 0; attributes < bounds::maxAttributes; ++attributes)
+    {
+        if (names.empty() || static_cast<int> (names.back().size()) == bounds::maxAttributesPerElement)
+            names.emplace_back();
+
+        auto name = "b" + std::to_string (number++);
+        if (names.back().empty() && names.size() <= 16)
+            name += std::string (bounds::maxNameBytes - name.size(), 'x');
+        names.back().push_back (name);
+    }
+    elements += static_cast<int> (names.size());
+
+    // Empty elements up to the most allowed.
+    inside += emptyElements (bounds::maxElements - elements);
+
+    // The values share the bytes left, each up to the longest, in order.
+    std::size_t namesSize = 0;
+    for (const auto& element : names)
+    {
+        namesSize += std::string ("<E/>").size();
+        for (const auto& name : element)
+            namesSize += name.size() + std::string (" =\"\"").size();
+    }
+
+    auto left = bounds::maxBytes - saveBlockText (inside).size() - namesSize;
+
+    for (const auto& element : names)
+    {
+        inside += "<E";
+        for (const auto& name : element)
+        {
+            const auto valueSize = left < bounds::maxValueBytes ? left : bounds::maxValueBytes;
+            inside += " " + name + "=\"" + std::string (valueSize, 'v') + "\"";
+            left -= valueSize;
+        }
+        inside += "/>";
+    }
+
+    return saveBlockText (inside);
+}
+
 /** Every block must be ignored, leaving every parameter as it was. */
 inline std::vector<HostileBlock> hostileStateBlocks()
 {
@@ -123,6 +234,49 @@ inline std::vector<HostileBlock> hostileStateBlocks()
         { "ValueThatIsNotANumber", stateDeclaration + R"(<LUMETRA><PARAM id="amount" value="nan"/></LUMETRA>)" },
         { "ValueThatIsNotANumberInAnotherSpelling",
           stateDeclaration + R"(<LUMETRA><PARAM id="mix" value=" -NaN"/></LUMETRA>)" },
+        // ValueTree::fromXml decodes a "base64:" attribute into binary data of the size written before the
+        // dot: -1 throws std::bad_alloc out of the restore, 2147483647 allocates and copies 2 GB.
+        { "Base64AttributeOfNegativeSize", amountBlockText (R"(<EXTRA base64:blob="-1.A"/>)") },
+        { "Base64AttributeOf2GB", amountBlockText (R"(<EXTRA base64:blob="2147483647.A"/>)") },
+        // Sets the parameter from the binary data (0), while every later save writes the stale "value".
+        { "Base64ValueBesideTheValue",
+          stateDeclaration + R"(<LUMETRA><PARAM id="amount" base64:value="4.AAAAAA" value="12.0"/></LUMETRA>)" },
+        // The value tree keeps both; the next save writes the name once, with the last value.
+        { "AttributeNamedTwice", amountBlockText (R"(<EXTRA note="a" note="b"/>)") },
+        // JUCE's parser copies the value read so far at each reference: seconds for this one value.
+        { "MillionReferencesInOneValue",
+          amountBlockText ("<EXTRA note=\"" + [] { std::string v; for (int i = 0; i < 1000000; ++i) v += "&amp;"; return v; }() + "\"/>") },
+        // Restores quickly, but each later save searches the attributes already written, for every one:
+        // a minute per save.
+        { "HundredThousandAttributesOnOneElement", amountBlockText (elementWithAttributes (100000)) },
+        { "HundredThousandElements", amountBlockText (emptyElements (100000)) },
+        { "NameOfAMegabyte", amountBlockText ("<" + std::string (1 << 20, 'n') + "/>") },
+        { "ValueOfAMegabyte", amountBlockText ("<EXTRA note=\"" + std::string (1 << 20, 'v') + "\"/>") },
+        // Within the bounds, but the next save would not be: JUCE writes each raw non-ASCII character as a
+        // reference, and adds the four parameters that the block lacks.
+        { "RawCharactersThatASaveWritesAsTooManyReferences",
+          amountBlockText ("<EXTRA note=\"" + [] { std::string v; for (int i = 0; i < 300; ++i) v += "\xC3\xA9"; return v; }() + "\"/>") },
+        { "ElementsToWhichASaveAddsTheMissingParameters",
+          amountBlockText (emptyElements (lumetra::stateTextBounds::maxElements - 2)) },
+        // One past each bound, with everything else far inside the others.
+        { "TextOneByteTooLong", textAtEveryBound() + " " },
+        { "OneElementTooMany", amountBlockText (emptyElements (lumetra::stateTextBounds::maxElements - 1)) },
+        { "OneAttributeTooManyOnAnElement",
+          amountBlockText (elementWithAttributes (lumetra::stateTextBounds::maxAttributesPerElement + 1)) },
+        { "OneAttributeTooManyInAll",
+          amountBlockText ([] {
+              std::string elements;
+              constexpr int perElement = lumetra::stateTextBounds::maxAttributesPerElement;
+              for (int left = lumetra::stateTextBounds::maxAttributes - 2 + 1; left > 0; left -= perElement)
+                  elements += elementWithAttributes (left < perElement ? left : perElement);
+              return elements;
+          }()) },
+        { "NameOneByteTooLong", amountBlockText ("<" + std::string (lumetra::stateTextBounds::maxNameBytes + 1, 'n') + "/>") },
+        { "ValueOneByteTooLong",
+          amountBlockText ("<EXTRA note=\"" + std::string (lumetra::stateTextBounds::maxValueBytes + 1, 'v') + "\"/>") },
+        { "OneReferenceTooMany",
+          amountBlockText (elementWithReferences (lumetra::stateTextBounds::maxReferences / 2)
+                           + elementWithReferences (lumetra::stateTextBounds::maxReferences / 2 + 1)) },
     };
 }
 
