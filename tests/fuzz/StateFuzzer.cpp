@@ -1,7 +1,9 @@
 // libFuzzer target for the saved-state reader: LumetraProcessor::setStateInformation takes whatever bytes a
 // host (or a damaged project file) hands it. No input may crash, leak or reach undefined behaviour (the
 // target is built with AddressSanitizer and UndefinedBehaviorSanitizer), and after every input each
-// parameter must hold a value inside its range: a block that leaves one outside aborts the run.
+// parameter must hold a value inside its range: a block that leaves one outside aborts the run. The state
+// is then saved, and a second processor must take that save back whole: the same values, the same next
+// save. The run's malloc limit makes a huge allocation a finding.
 //
 // A custom mutator keeps most mutants' header (magic and length) consistent with their text, so that the
 // mutations reach the XML parser and the value-tree state instead of dying at the header checks.
@@ -40,6 +42,7 @@ struct Fixture
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     QuietLogger logger;
     LumetraProcessor processor;
+    LumetraProcessor other;
     juce::ValueTree startingState;
 
     Fixture()
@@ -123,14 +126,22 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     for (int i = 0; i < 5; ++i)
         before[i] = f.processor.parameters.getRawParameterValue (ids[i])->load();
 
-    f.processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    // The second processor starts each time from the other's starting state, so that values a restore
+    // failed to take show.
+    f.other.parameters.replaceState (f.startingState.createCopy());
+    f.other.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
 
     for (int i = 0; i < 5; ++i)
     {
-        after[i] = f.processor.parameters.getRawParameterValue (ids[i])->load();
+        after[i] = f.other.parameters.getRawParameterValue (ids[i])->load();
         if (after[i] != before[i])
             fail ("changed in a save and restore", ids[i], static_cast<double> (after[i]));
     }
+
+    juce::MemoryBlock savedAgain;
+    f.other.getStateInformation (savedAgain);
+    if (savedAgain != saved)
+        fail ("state saved after a save and restore differs, in bytes", {}, static_cast<double> (savedAgain.getSize()));
 
     return 0;
 }
