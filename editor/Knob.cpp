@@ -1,5 +1,6 @@
 #include "Knob.h"
 
+#include "EditorFocus.h"
 #include "Palette.h"
 
 namespace lumetra
@@ -35,6 +36,13 @@ Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& param
         slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()));
 
     addAndMakeVisible (slider);
+
+    // JUCE would give a press on the dial (a drag, a double-click) or on the caption to the value box, the
+    // first part of the knob that takes the keyboard, and the next arrow key would move the knob instead of
+    // the place; mouseDown gives it to the editor. The box still takes it when clicked, or reached with Tab.
+    setMouseClickGrabsKeyboardFocus (false);
+    slider.setMouseClickGrabsKeyboardFocus (false);
+    slider.addMouseListener (this, false);
 }
 
 Knob::~Knob() = default;
@@ -48,6 +56,30 @@ void Knob::setTooltip (const juce::String& text)
     for (auto* child : slider.getChildren())
         if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (child))
             client->setTooltip (text);
+}
+
+void Knob::mouseDown (const juce::MouseEvent&)
+{
+    giveKeyboardToEditor (*this);
+}
+
+void Knob::focusOfChildComponentChanged (FocusChangeType)
+{
+    if (! hasKeyboardFocus (true))
+        return;
+
+    // When editing in the value box ends while the box still has the keyboard (Return, Escape, a press
+    // elsewhere in the window), JUCE deletes the focused text editor and leaves the keyboard with no
+    // component; the box hands it to the editor instead. A control that the press lands on may take it
+    // afterwards, and an edit ended by Tab leaves it where Tab put it. The slider makes its box anew when its
+    // look changes, so the box is found here, as it takes the keyboard, before any edit can end.
+    for (auto* child : slider.getChildren())
+        if (auto* box = dynamic_cast<juce::Label*> (child))
+            box->onEditorHide = [this]
+            {
+                if (hasKeyboardFocus (true))
+                    giveKeyboardToEditor (*this);
+            };
 }
 
 void Knob::paint (juce::Graphics& g)

@@ -7,13 +7,16 @@
 namespace lumetra
 {
 
-/** A rotary slider bound to one float parameter, with its caption drawn upper-cased above it. */
+/** A rotary slider bound to one float parameter, with its caption drawn upper-cased above it. Pressing the
+    caption or the dial, or ending a typed value, leaves the keyboard with the editor. */
 class Knob : public juce::Component
 {
 public:
     Knob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& caption);
     ~Knob() override;
 
+    void mouseDown (const juce::MouseEvent& event) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 

@@ -60,6 +60,6 @@ bool LumetraEditor::keyPressed (const juce::KeyPress& key)
 
 void LumetraEditor::mouseDown (const juce::MouseEvent&)
 {
-    if (! hasKeyboardFocus (true))
-        grabKeyboardFocus();
+    // Whatever had the keyboard, a control included, a click on the window's own area gives it to the editor.
+    grabKeyboardFocus();
 }

@@ -1,5 +1,6 @@
 #include "LumetraView.h"
 
+#include "EditorFocus.h"
 #include "LumetraProcessor.h"
 #include "Palette.h"
 #include "PlaceCatalogue.h"
@@ -64,6 +65,10 @@ LumetraView::LumetraView (LumetraProcessor& owner)
     moreLink.setColour (juce::HyperlinkButton::textColourId, palette::accent);
     addAndMakeVisible (moreLink);
 
+    // JUCE would hand a click on the background (header, panel, gaps, footer) to the first control that takes
+    // the keyboard, the HEAR ORIGINAL button, which Return would then flip; mouseDown gives it to the editor.
+    setMouseClickGrabsKeyboardFocus (false);
+
     startTimer (refreshIntervalMs);
 }
 
@@ -71,6 +76,11 @@ LumetraView::~LumetraView()
 {
     // The timer must not tick into members that are going.
     stopTimer();
+}
+
+void LumetraView::mouseDown (const juce::MouseEvent&)
+{
+    giveKeyboardToEditor (*this);
 }
 
 void LumetraView::resized()

@@ -32,6 +32,7 @@ public:
     explicit LumetraView (LumetraProcessor& owner);
     ~LumetraView() override;
 
+    void mouseDown (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;

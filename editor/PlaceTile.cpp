@@ -1,5 +1,6 @@
 #include "PlaceTile.h"
 
+#include "EditorFocus.h"
 #include "LumetraProcessor.h"
 #include "Palette.h"
 #include "PlaceCatalogue.h"
@@ -44,8 +45,7 @@ void PlaceTile::mouseDown (const juce::MouseEvent&)
 {
     // After a tile click the arrow keys step through the places, whatever had the focus before (a knob's
     // value box would use them itself), and Return or Space press nothing.
-    if (auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>())
-        editor->grabKeyboardFocus();
+    giveKeyboardToEditor (*this);
 }
 
 void PlaceTile::mouseUp (const juce::MouseEvent& event)

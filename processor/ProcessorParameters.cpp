@@ -1,6 +1,7 @@
 // The five parameters, their texts, and the two place-selection operations of the editor.
 #include "LumetraProcessor.h"
 #include "PlaceCatalogue.h"
+#include "TypedNumber.h"
 
 namespace lumetra
 {
@@ -19,6 +20,36 @@ juce::String decibelText (float value, int /*maximumLength*/)
 
 } // namespace lumetra
 
+namespace
+{
+/** A float parameter whose typed values (the editor's value boxes, the host's parameter field) are never a
+    guess: text that holds no number leaves the parameter where it is, a comma is a decimal point, the unit
+    may be typed with the number, and numbers outside the range are clamped. */
+std::unique_ptr<juce::AudioParameterFloat> makeFloatParameter (const char* id, const char* name,
+                                                               juce::NormalisableRange<float> range, float defaultValue,
+                                                               juce::String (*valueToText) (float, int),
+                                                               const char* unit)
+{
+    // The text-to-value function answers the parameter's own value for text without a number. It is part of
+    // the parameter's attributes, so it reaches the parameter through this cell, filled once it exists.
+    auto self = std::make_shared<juce::AudioParameterFloat*> (nullptr);
+
+    const auto valueFromText = [self, range, unit = juce::String (unit)] (const juce::String& text)
+    {
+        if (const auto number = lumetra::readTypedNumber (text, unit))
+            return juce::jlimit (range.start, range.end, static_cast<float> (*number));
+
+        return (*self)->get();
+    };
+
+    auto parameter = std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { id, 1 }, name, range, defaultValue,
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction (valueToText).withValueFromStringFunction (valueFromText));
+    *self = parameter.get();
+    return parameter;
+}
+} // namespace
+
 juce::AudioProcessorValueTreeState::ParameterLayout LumetraProcessor::createLayout()
 {
     juce::StringArray placeChoices;
@@ -26,21 +57,15 @@ juce::AudioProcessorValueTreeState::ParameterLayout LumetraProcessor::createLayo
     for (const auto& row : lumetra::places)
         placeChoices.add (lumetra::placeName (row.id));
 
-    const auto percentAttributes = juce::AudioParameterFloatAttributes().withStringFromValueFunction (lumetra::percentText);
-    const auto decibelAttributes = juce::AudioParameterFloatAttributes().withStringFromValueFunction (lumetra::decibelText);
-
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
     layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "place", 1 }, "Place", placeChoices, 0));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "amount", 1 }, "Amount",
-                                                             juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f),
-                                                             70.0f, percentAttributes));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "mix", 1 }, "Mix",
-                                                             juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f),
-                                                             100.0f, percentAttributes));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "output", 1 }, "Output",
-                                                             juce::NormalisableRange<float> (-24.0f, 12.0f, 0.1f, 1.0f),
-                                                             0.0f, decibelAttributes));
+    layout.add (makeFloatParameter ("amount", "Amount", juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f), 70.0f,
+                                    lumetra::percentText, "%"));
+    layout.add (makeFloatParameter ("mix", "Mix", juce::NormalisableRange<float> (0.0f, 100.0f, 1.0f, 1.0f), 100.0f,
+                                    lumetra::percentText, "%"));
+    layout.add (makeFloatParameter ("output", "Output", juce::NormalisableRange<float> (-24.0f, 12.0f, 0.1f, 1.0f), 0.0f,
+                                    lumetra::decibelText, "dB"));
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "original", 1 }, "Hear Original", false));
 
     return layout;

@@ -166,7 +166,7 @@ TEST (EditorWindow, OpensResizesClosesAndReopens)
     }
 }
 
-TEST (EditorWindow, ClickOnTheEditorTakesFocusOnlyFromOutside)
+TEST (EditorWindow, ClickOnTheEditorsOwnAreaTakesTheKeyboard)
 {
     LumetraProcessor processor;
     LumetraEditor editor (processor);
@@ -185,12 +185,12 @@ TEST (EditorWindow, ClickOnTheEditorTakesFocusOnlyFromOutside)
     ASSERT_TRUE (button.hasKeyboardFocus (false));
 
     editor.mouseDown (mouseEventFor (editor, juce::ModifierKeys::leftButtonModifier, false));
-    EXPECT_TRUE (button.hasKeyboardFocus (false)) << "focus inside the editor stays where it is";
+    EXPECT_TRUE (editor.hasKeyboardFocus (false)) << "the editor takes the keyboard from a control inside it";
 
     outside.grabKeyboardFocus();
     ASSERT_TRUE (outside.hasKeyboardFocus (false));
     editor.mouseDown (mouseEventFor (editor, juce::ModifierKeys::leftButtonModifier, false));
-    EXPECT_TRUE (editor.hasKeyboardFocus (false)) << "the editor takes the focus from outside";
+    EXPECT_TRUE (editor.hasKeyboardFocus (false)) << "the editor takes the keyboard from outside";
 
     outside.removeFromDesktop();
     editor.removeFromDesktop();
@@ -224,6 +224,17 @@ public:
         settle();
     }
 
+    /** Types text made of keys that need no Shift (on the X server's US layout). */
+    void typeText (const char* text)
+    {
+        for (auto* c = text; *c != 0; ++c)
+        {
+            ASSERT_TRUE (juce::String ("abcdefghijklmnopqrstuvwxyz0123456789-,. ").containsChar (*c))
+                << "a key that needs Shift: " << *c;
+            type ((KeySym) *c); // these characters' key syms are their Latin-1 codes
+        }
+    }
+
     /** Gives a window the keyboard, as a window manager does when it activates a new window. */
     void activate (juce::Component& window)
     {
@@ -252,15 +263,21 @@ enum class Spot
     megaphone,     // row 11
     amountDial,    // the Amount knob's dial
     amountBox,     // the Amount knob's value box
+    amountCaption, // the Amount knob's caption above its dial
+    outputBox,     // the Output knob's value box
     hearOriginal,  // the HEAR ORIGINAL button
-    header         // the header band, where no control lies
+    header,        // the header band, where no control lies
+    panel,         // the now-playing block of the panel, where no control lies
+    footer         // the footer left of the link, where no control lies
 };
 
 /** A spot's position on the screen, through the view's scale. */
 juce::Point<int> screenPositionOf (LumetraEditor& editor, Spot spot)
 {
     auto& view = Access::view (editor);
-    auto& dial = ViewAccess::amountKnob (view).slider;
+    auto& knob = ViewAccess::amountKnob (view);
+    auto& dial = knob.slider;
+    auto& outputDial = ViewAccess::outputKnob (view).slider;
     const auto centreOf = [] (juce::Component& c) { return c.localPointToGlobal (c.getLocalBounds().getCentre()); };
 
     switch (spot)
@@ -270,32 +287,50 @@ juce::Point<int> screenPositionOf (LumetraEditor& editor, Spot spot)
         case Spot::megaphone:    return centreOf (ViewAccess::tile (view, 11));
         case Spot::amountDial:   return dial.localPointToGlobal (juce::Point<int> (dial.getWidth() / 2, 40));
         case Spot::amountBox:    return centreOf (*dial.getChildComponent (0));
+        case Spot::amountCaption: return knob.localPointToGlobal (juce::Point<int> (knob.getWidth() / 2, 8));
+        case Spot::outputBox:    return centreOf (*outputDial.getChildComponent (0));
         case Spot::hearOriginal: return centreOf (ViewAccess::hearOriginalButton (view));
         case Spot::header:       return view.localPointToGlobal (juce::Point<int> (300, 35));
+        case Spot::panel:        return view.localPointToGlobal (juce::Point<int> (700, 150));
+        case Spot::footer:       return view.localPointToGlobal (juce::Point<int> (300, 575));
     }
 
     return {};
 }
 
-/** Opens the editor in a desktop window that has the keyboard, as a window manager gives it to a new
-    window, with the pointer over the header, where no control lies. */
-void openInFront (Person& person, LumetraEditor& editor)
+/** The window a host gives the editor, with the editor as its only child: in a host the editor always has a
+    parent (JUCE's wrapper holds it), and Tab moves the keyboard from the editor to its controls only then. */
+class HostFrame : public juce::Component
 {
-    editor.setTopLeftPosition (20, 20);
-    editor.addToDesktop (0);
-    editor.setVisible (true);
+public:
+    explicit HostFrame (LumetraEditor& editor)
+    {
+        addAndMakeVisible (editor);
+        setSize (editor.getWidth(), editor.getHeight());
+    }
+};
+
+/** Opens a window (the editor, or the frame that holds it) on the desktop and gives it the keyboard, as a
+    window manager gives it to a new window, with the pointer over the header, where no control lies. */
+void openInFront (Person& person, juce::Component& window, LumetraEditor& editor)
+{
+    window.setTopLeftPosition (20, 20);
+    window.addToDesktop (0);
+    window.setVisible (true);
     person.wait (200); // the window is mapped and painted
-    person.activate (editor);
+    person.activate (window);
     person.moveTo (screenPositionOf (editor, Spot::header));
 }
 
 /** One thing a person does. */
 struct Click { Spot spot; };                  // press and release at once, without moving
+struct DoubleClick { Spot spot; };            // two quick clicks
 struct HeldClick { Spot spot; int holdMs; };  // press, keep still, release
 struct Drag { Spot spot; juce::Point<int> by; }; // press, move by an offset, release there
 struct Press { KeySym key; };                 // a key pressed and released
+struct Type { const char* text; };            // keys pressed and released, one per character
 
-using Action = std::variant<Click, HeldClick, Drag, Press>;
+using Action = std::variant<Click, DoubleClick, HeldClick, Drag, Press, Type>;
 
 /** An action and the parameters after it. */
 struct Step
@@ -304,6 +339,7 @@ struct Step
     int place;
     bool original;
     float amount;
+    float output;
 };
 
 struct Scenario
@@ -327,6 +363,14 @@ void perform (Person& person, LumetraEditor& editor, const Action& action)
         person.press();
         person.release();
     }
+    else if (const auto* twice = std::get_if<DoubleClick> (&action))
+    {
+        person.moveTo (screenPositionOf (editor, twice->spot));
+        person.press();
+        person.release();
+        person.press();
+        person.release();
+    }
     else if (const auto* held = std::get_if<HeldClick> (&action))
     {
         person.moveTo (screenPositionOf (editor, held->spot));
@@ -346,6 +390,10 @@ void perform (Person& person, LumetraEditor& editor, const Action& action)
     {
         person.type (key->key);
     }
+    else if (const auto* typed = std::get_if<Type> (&action))
+    {
+        person.typeText (typed->text);
+    }
 
     // Keeps the next click from joining this one as a double click (which resets a knob).
     person.wait (juce::MouseEvent::getDoubleClickTimeout() + 50);
@@ -360,53 +408,114 @@ TEST (EditorWindow, PointerAndKeysAsAPersonUsesThem)
 
     constexpr bool off = false, on = true;
 
-    // Each scenario starts in a new window with Car Stereo selected, Amount at 70 % and Hear Original off.
+    // Each scenario starts in a new window with Car Stereo selected, Amount at 70 %, Output at 0.0 dB and
+    // Hear Original off. Each row: an action, then place, Hear Original, Amount and Output after it.
     const Scenario scenarios[] {
         { "arrows right after opening step the places",
-          { { Press { XK_Right }, 1, off, 70.0f },
-            { Press { XK_Down }, 2, off, 70.0f },
-            { Press { XK_Left }, 1, off, 70.0f },
-            { Press { XK_Up }, 0, off, 70.0f } } },
+          { { Press { XK_Right }, 1, off, 70.0f, 0.0f },
+            { Press { XK_Down }, 2, off, 70.0f, 0.0f },
+            { Press { XK_Left }, 1, off, 70.0f, 0.0f },
+            { Press { XK_Up }, 0, off, 70.0f, 0.0f } } },
         { "after a tile click, arrows step the places and Return or Space change nothing",
-          { { Click { Spot::megaphone }, 11, off, 70.0f },
-            { Press { XK_Return }, 11, off, 70.0f },
-            { Press { XK_space }, 11, off, 70.0f },
-            { Press { XK_Right }, 12, off, 70.0f } } },
+          { { Click { Spot::megaphone }, 11, off, 70.0f, 0.0f },
+            { Press { XK_Return }, 11, off, 70.0f, 0.0f },
+            { Press { XK_space }, 11, off, 70.0f, 0.0f },
+            { Press { XK_Right }, 12, off, 70.0f, 0.0f } } },
         { "a tile click takes the keys from the HEAR ORIGINAL button, which still toggles when clicked",
-          { { Click { Spot::hearOriginal }, 0, on, 70.0f },
-            { Click { Spot::laptop }, 2, off, 70.0f },
-            { Press { XK_Return }, 2, off, 70.0f },
-            { Press { XK_Left }, 1, off, 70.0f },
-            { Click { Spot::hearOriginal }, 1, on, 70.0f },
-            { Click { Spot::hearOriginal }, 1, off, 70.0f } } },
+          { { Click { Spot::hearOriginal }, 0, on, 70.0f, 0.0f },
+            { Click { Spot::laptop }, 2, off, 70.0f, 0.0f },
+            { Press { XK_Return }, 2, off, 70.0f, 0.0f },
+            { Press { XK_Left }, 1, off, 70.0f, 0.0f },
+            { Click { Spot::hearOriginal }, 1, on, 70.0f, 0.0f },
+            { Click { Spot::hearOriginal }, 1, off, 70.0f, 0.0f } } },
         { "a tile click takes the keys from a touched knob",
-          { { Click { Spot::amountDial }, 0, off, 70.0f },
-            { Click { Spot::carStereo }, 0, off, 70.0f },
-            { Press { XK_Right }, 1, off, 70.0f },
-            { Press { XK_Right }, 2, off, 70.0f } } },
-        { "after a knob drag the knob keeps the arrows until a tile is clicked",
-          { { Drag { Spot::amountDial, { 0, -25 } }, 0, off, 80.0f },
-            { Press { XK_Right }, 0, off, 81.0f },
-            { Click { Spot::laptop }, 2, off, 81.0f },
-            { Press { XK_Right }, 3, off, 81.0f } } },
+          { { Click { Spot::amountDial }, 0, off, 70.0f, 0.0f },
+            { Click { Spot::carStereo }, 0, off, 70.0f, 0.0f },
+            { Press { XK_Right }, 1, off, 70.0f, 0.0f },
+            { Press { XK_Right }, 2, off, 70.0f, 0.0f } } },
+        { "after a knob drag the arrows step the places and leave the knob alone",
+          { { Drag { Spot::amountDial, { 0, -25 } }, 0, off, 80.0f, 0.0f },
+            { Press { XK_Right }, 1, off, 80.0f, 0.0f },
+            { Press { XK_Right }, 2, off, 80.0f, 0.0f } } },
+        { "after a knob double-click, which resets the knob, the arrows step the places",
+          { { Drag { Spot::amountDial, { 0, -25 } }, 0, off, 80.0f, 0.0f },
+            { Click { Spot::laptop }, 2, off, 80.0f, 0.0f },
+            { DoubleClick { Spot::amountDial }, 2, off, 70.0f, 0.0f },
+            { Press { XK_Right }, 3, off, 70.0f, 0.0f },
+            { Press { XK_Up }, 2, off, 70.0f, 0.0f } } },
         { "a value typed into a knob's box still counts; a tile click ends the typing",
-          { { Click { Spot::amountBox }, 0, off, 70.0f },
-            { Press { XK_5 }, 0, off, 70.0f },
-            { Press { XK_5 }, 0, off, 70.0f },
-            { Press { XK_Return }, 0, off, 55.0f },
-            { Click { Spot::amountBox }, 0, off, 55.0f },
-            { Click { Spot::megaphone }, 11, off, 55.0f },
-            { Press { XK_Right }, 12, off, 55.0f } } },
+          { { Click { Spot::amountBox }, 0, off, 70.0f, 0.0f },
+            { Press { XK_5 }, 0, off, 70.0f, 0.0f },
+            { Press { XK_5 }, 0, off, 70.0f, 0.0f },
+            { Press { XK_Return }, 0, off, 55.0f, 0.0f },
+            { Click { Spot::amountBox }, 0, off, 55.0f, 0.0f },
+            { Click { Spot::megaphone }, 11, off, 55.0f, 0.0f },
+            { Press { XK_Right }, 12, off, 55.0f, 0.0f } } },
+        { "a word typed into the Output box leaves it as it was, and the arrows step the places after Return",
+          { { Click { Spot::outputBox }, 0, off, 70.0f, 0.0f },
+            { Type { "-24" }, 0, off, 70.0f, 0.0f },
+            { Press { XK_Return }, 0, off, 70.0f, -24.0f },
+            { Press { XK_Right }, 1, off, 70.0f, -24.0f },
+            { Click { Spot::outputBox }, 1, off, 70.0f, -24.0f },
+            { Type { "loud" }, 1, off, 70.0f, -24.0f },
+            { Press { XK_Return }, 1, off, 70.0f, -24.0f },
+            { Press { XK_Right }, 2, off, 70.0f, -24.0f },
+            { Press { XK_Left }, 1, off, 70.0f, -24.0f } } },
+        { "a comma is a decimal point, and the arrows step the places after Return",
+          { { Click { Spot::outputBox }, 0, off, 70.0f, 0.0f },
+            { Type { "-3,5" }, 0, off, 70.0f, 0.0f },
+            { Press { XK_Return }, 0, off, 70.0f, -3.5f },
+            { Press { XK_Right }, 1, off, 70.0f, -3.5f },
+            { Press { XK_Down }, 2, off, 70.0f, -3.5f } } },
+        { "Escape ends typing with no change, and the arrows step the places after it",
+          { { Click { Spot::amountBox }, 0, off, 70.0f, 0.0f },
+            { Type { "33" }, 0, off, 70.0f, 0.0f },
+            { Press { XK_Escape }, 0, off, 70.0f, 0.0f },
+            { Press { XK_Right }, 1, off, 70.0f, 0.0f },
+            { Press { XK_Up }, 0, off, 70.0f, 0.0f } } },
+        { "a click on the background ends typing; the value counts and the keys are the editor's",
+          { { Click { Spot::amountBox }, 0, off, 70.0f, 0.0f },
+            { Type { "42" }, 0, off, 70.0f, 0.0f },
+            { Click { Spot::header }, 0, off, 42.0f, 0.0f },
+            { Press { XK_Return }, 0, off, 42.0f, 0.0f },
+            { Press { XK_Right }, 1, off, 42.0f, 0.0f } } },
+        { "a click on the background gives the keys to the editor, never to HEAR ORIGINAL",
+          { { Click { Spot::header }, 0, off, 70.0f, 0.0f },
+            { Press { XK_Return }, 0, off, 70.0f, 0.0f },
+            { Press { XK_Right }, 1, off, 70.0f, 0.0f },
+            { Click { Spot::panel }, 1, off, 70.0f, 0.0f },
+            { Press { XK_space }, 1, off, 70.0f, 0.0f },
+            { Press { XK_Right }, 2, off, 70.0f, 0.0f },
+            { Click { Spot::footer }, 2, off, 70.0f, 0.0f },
+            { Press { XK_Return }, 2, off, 70.0f, 0.0f },
+            { Press { XK_Left }, 1, off, 70.0f, 0.0f },
+            { Click { Spot::amountCaption }, 1, off, 70.0f, 0.0f },
+            { Press { XK_Return }, 1, off, 70.0f, 0.0f },
+            { Press { XK_Right }, 2, off, 70.0f, 0.0f } } },
+        { "Tab still reaches HEAR ORIGINAL and the knobs' boxes",
+          { { Press { XK_Tab }, 0, off, 70.0f, 0.0f },
+            { Press { XK_Return }, 0, on, 70.0f, 0.0f },
+            { Press { XK_Tab }, 0, on, 70.0f, 0.0f },
+            { Type { "42" }, 0, on, 70.0f, 0.0f },
+            { Press { XK_Return }, 0, on, 42.0f, 0.0f },
+            { Press { XK_Right }, 1, on, 42.0f, 0.0f },
+            { Press { XK_Tab }, 1, on, 42.0f, 0.0f },
+            { Press { XK_Tab }, 1, on, 42.0f, 0.0f },
+            { Press { XK_Tab }, 1, on, 42.0f, 0.0f },
+            { Press { XK_Tab }, 1, on, 42.0f, 0.0f },
+            { Type { "-6" }, 1, on, 42.0f, 0.0f },
+            { Press { XK_Return }, 1, on, 42.0f, -6.0f },
+            { Press { XK_Left }, 0, on, 42.0f, -6.0f } } },
         { "a press held still for 0.7 s selects, like a quick click",
-          { { Click { Spot::hearOriginal }, 0, on, 70.0f },
-            { HeldClick { Spot::laptop, 700 }, 2, off, 70.0f },
-            { Press { XK_Right }, 3, off, 70.0f } } },
+          { { Click { Spot::hearOriginal }, 0, on, 70.0f, 0.0f },
+            { HeldClick { Spot::laptop, 700 }, 2, off, 70.0f, 0.0f },
+            { Press { XK_Right }, 3, off, 70.0f, 0.0f } } },
         { "a press that trembles less than the drag threshold selects",
-          { { Drag { Spot::laptop, { 2, 1 } }, 2, off, 70.0f } } },
+          { { Drag { Spot::laptop, { 2, 1 } }, 2, off, 70.0f, 0.0f } } },
         { "a drag selects nothing: off the tile, or past the threshold on it",
-          { { Drag { Spot::laptop, { 0, 120 } }, 0, off, 70.0f },
-            { Drag { Spot::laptop, { 30, 10 } }, 0, off, 70.0f },
-            { Drag { Spot::megaphone, { -160, 0 } }, 0, off, 70.0f } } },
+          { { Drag { Spot::laptop, { 0, 120 } }, 0, off, 70.0f, 0.0f },
+            { Drag { Spot::laptop, { 30, 10 } }, 0, off, 70.0f, 0.0f },
+            { Drag { Spot::megaphone, { -160, 0 } }, 0, off, 70.0f, 0.0f } } },
     };
 
     Person person (windowManagerAtoms.display);
@@ -416,13 +525,21 @@ TEST (EditorWindow, PointerAndKeysAsAPersonUsesThem)
         SCOPED_TRACE (scenario.what);
         LumetraProcessor processor;
         LumetraEditor editor (processor);
-        openInFront (person, editor);
+        HostFrame frame (editor);
+        openInFront (person, frame, editor);
 
         ASSERT_EQ (rawValue (processor, "place"), 0.0f);
         ASSERT_EQ (rawValue (processor, "amount"), 70.0f);
+        ASSERT_EQ (rawValue (processor, "output"), 0.0f);
+
+        auto& view = Access::view (editor);
+        auto* amountBox = dynamic_cast<juce::Label*> (ViewAccess::amountKnob (view).slider.getChildComponent (0));
+        auto* outputBox = dynamic_cast<juce::Label*> (ViewAccess::outputKnob (view).slider.getChildComponent (0));
+        ASSERT_NE (amountBox, nullptr);
+        ASSERT_NE (outputBox, nullptr);
 
         ReleaseProbe probe;
-        ViewAccess::tile (Access::view (editor), 2).addMouseListener (&probe, false);
+        ViewAccess::tile (view, 2).addMouseListener (&probe, false);
 
         for (size_t i = 0; i < scenario.steps.size(); ++i)
         {
@@ -432,6 +549,11 @@ TEST (EditorWindow, PointerAndKeysAsAPersonUsesThem)
             EXPECT_EQ (rawValue (processor, "place"), (float) step.place) << "after step " << i + 1;
             EXPECT_EQ (rawValue (processor, "original") > 0.5f, step.original) << "after step " << i + 1;
             EXPECT_EQ (rawValue (processor, "amount"), step.amount) << "after step " << i + 1;
+            EXPECT_NEAR (rawValue (processor, "output"), step.output, 1.0e-4f) << "after step " << i + 1;
+
+            // The boxes show the values, also after text that was no number.
+            EXPECT_EQ (amountBox->getText(), lumetra::percentText (rawValue (processor, "amount"), 0)) << "after step " << i + 1;
+            EXPECT_EQ (outputBox->getText(), lumetra::decibelText (rawValue (processor, "output"), 0)) << "after step " << i + 1;
 
             if (std::holds_alternative<HeldClick> (step.action))
             {
@@ -439,8 +561,8 @@ TEST (EditorWindow, PointerAndKeysAsAPersonUsesThem)
             }
         }
 
-        ViewAccess::tile (Access::view (editor), 2).removeMouseListener (&probe);
-        editor.removeFromDesktop();
+        ViewAccess::tile (view, 2).removeMouseListener (&probe);
+        frame.removeFromDesktop();
     }
 }
 
@@ -452,7 +574,7 @@ TEST (EditorWindow, KnobTooltipShowsOverTheValueBox)
 
     // JUCE shows tips only while the process is in the foreground: one of its windows has the keyboard.
     Person person (windowManagerAtoms.display);
-    openInFront (person, editor);
+    openInFront (person, editor, editor);
     person.wait (200);
 
     auto& tips = Access::tooltipWindow (editor);

@@ -118,3 +118,40 @@ TEST_F (HostParameters, ValueTextsOfTheControls)
         EXPECT_EQ (p->getText (c.value, 1024), c.text) << c.name << " at " << c.value;
     }
 }
+
+TEST_F (HostParameters, TypedTextsThroughTheEditController)
+{
+    using namespace lumetra::scenario;
+
+    // A value typed into the host's own parameter field, from a given value: the plug-in's conversion
+    // answers through the VST3 edit controller.
+    struct Case
+    {
+        const char* name;
+        float from;
+        const char* text;
+        float expected;
+    };
+
+    const Case cases[] = {
+        { "Output", decibelValue (-24.0f), "loud", decibelValue (-24.0f) },
+        { "Output", decibelValue (-6.5f), "", decibelValue (-6.5f) },
+        { "Output", decibelValue (-6.5f), "nan", decibelValue (-6.5f) },
+        { "Output", decibelValue (0.0f), "-3,5", decibelValue (-3.5f) },
+        { "Output", decibelValue (0.0f), "+3.0 dB", decibelValue (3.0f) },
+        { "Output", decibelValue (0.0f), "-inf dB", 0.0f },
+        { "Output", decibelValue (0.0f), "40", 1.0f },
+        { "Mix", 0.84f, "half", 0.84f },
+        { "Mix", 1.0f, "50 %", 0.5f },
+        { "Amount", 0.33f, "abc", 0.33f },
+        { "Amount", 0.7f, "250%", 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* p = parameter (c.name);
+        ASSERT_NE (p, nullptr) << c.name;
+        p->setValue (c.from);
+        EXPECT_NEAR (p->getValueForText (c.text), c.expected, 1.0e-5) << c.name << " from " << c.from << ": \"" << c.text << "\"";
+    }
+}

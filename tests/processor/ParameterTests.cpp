@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 namespace
 {
@@ -144,6 +145,86 @@ TEST (Parameters, ValueTextsReachTheHostThroughTheParameters)
     EXPECT_EQ (output.getText (output.convertTo0to1 (-3.5f), 0), "-3.5 dB");
     EXPECT_EQ (output.getText (output.convertTo0to1 (6.0f), 0), "+6.0 dB");
     EXPECT_EQ (output.getText (output.convertTo0to1 (-24.0f), 0), "-24.0 dB");
+}
+
+TEST (Parameters, TypedTextIsNeverAGuess)
+{
+    // What getValueForText gives for a typed text, as the host's parameter field and the editor's value
+    // boxes use it, from a given value.
+    struct Case
+    {
+        const char* id;
+        float from;
+        const char* text;
+        float expected;
+    };
+
+    const Case cases[] = {
+        // Text that holds no number leaves the parameter as it was.
+        { "output", -24.0f, "loud", -24.0f },     { "output", -24.0f, "abc", -24.0f },
+        { "output", -6.5f, "", -6.5f },           { "output", -6.5f, "   ", -6.5f },
+        { "output", -6.5f, "dB", -6.5f },         { "output", -6.5f, "-", -6.5f },
+        { "output", -6.5f, "--3", -6.5f },        { "output", -6.5f, "3 dB 4", -6.5f },
+        { "output", -6.5f, "5 kHz", -6.5f },      { "output", -6.5f, "12%", -6.5f },
+        { "output", -6.5f, "louder 6", -6.5f },
+        { "mix", 84.0f, "half", 84.0f },          { "mix", 84.0f, "", 84.0f },
+        { "amount", 33.0f, "abc", 33.0f },        { "amount", 33.0f, "", 33.0f },
+        { "amount", 33.0f, "12 dB", 33.0f },
+        // A comma is a decimal point.
+        { "output", 0.0f, "-3,5", -3.5f },        { "output", 0.0f, "2,5 dB", 2.5f },
+        { "amount", 70.0f, "33,4", 33.0f },       { "mix", 70.0f, "12,4 %", 12.0f },
+        // What the boxes show, with or without its unit and sign, in any case, with spaces around.
+        { "output", 0.0f, "-6 dB", -6.0f },       { "output", 0.0f, "+3.0 dB", 3.0f },
+        { "output", 0.0f, "+3.0dB", 3.0f },       { "output", 0.0f, " -6.0 db ", -6.0f },
+        { "output", 0.0f, "-7.5", -7.5f },        { "output", 0.0f, ".5", 0.5f },
+        { "output", 0.0f, "-0.0 dB", 0.0f },      { "output", 0.0f, "6.", 6.0f },
+        { "amount", 70.0f, "50%", 50.0f },        { "amount", 70.0f, "50 %", 50.0f },
+        { "mix", 100.0f, "+25", 25.0f },          { "mix", 100.0f, "0%", 0.0f },
+        // Numbers outside the range are clamped.
+        { "output", 0.0f, "100", 12.0f },         { "output", 0.0f, "-100 dB", -24.0f },
+        { "output", 0.0f, "99999999999999999999999999", 12.0f },
+        { "amount", 70.0f, "250 %", 100.0f },     { "mix", 70.0f, "-5", 0.0f },
+        // Infinity is a number beyond either end; NaN is none.
+        { "output", 0.0f, "inf", 12.0f },         { "output", 0.0f, "-inf dB", -24.0f },
+        { "output", 0.0f, "+Infinity", 12.0f },   { "amount", 70.0f, "-inf %", 0.0f },
+        { "output", -6.5f, "nan", -6.5f },        { "output", -6.5f, "NaN dB", -6.5f },
+        { "output", -6.5f, "-nan", -6.5f },       { "amount", 33.0f, "nan %", 33.0f },
+    };
+
+    LumetraProcessor p;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " from " + juce::String (c.from) + ": \"" + c.text + "\"");
+        auto& param = parameter (p, c.id);
+        setParameter (p, c.id, c.from);
+        ASSERT_NEAR (rawValue (p, c.id), c.from, 1.0e-4f);
+
+        const float normalised = param.getValueForText (c.text);
+        ASSERT_TRUE (std::isfinite (normalised));
+        EXPECT_GE (normalised, 0.0f);
+        EXPECT_LE (normalised, 1.0f);
+        EXPECT_NEAR (param.convertFrom0to1 (normalised), c.expected, 1.0e-4f);
+    }
+}
+
+TEST (Parameters, EveryValueTextTypesBackToItsValue)
+{
+    LumetraProcessor p;
+
+    for (const char* id : { "amount", "mix", "output" })
+    {
+        auto& param = parameter (p, id);
+        const auto& range = param.getNormalisableRange();
+        setParameter (p, id, range.start);
+
+        for (int step = 0; range.start + (float) step * range.interval <= range.end + 1.0e-3f; ++step)
+        {
+            const float value = range.snapToLegalValue (range.start + (float) step * range.interval);
+            const auto text = param.getText (param.convertTo0to1 (value), 0);
+            EXPECT_NEAR (param.convertFrom0to1 (param.getValueForText (text)), value, 1.0e-4f) << id << ": " << text;
+        }
+    }
 }
 
 // Counts what the host hears: value changes and change gestures of the "place" parameter.
