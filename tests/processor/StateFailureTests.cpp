@@ -46,8 +46,25 @@ void restore (LumetraProcessor& p, const juce::MemoryBlock& block)
 // A bound on the allocations of one save or restore, so that a failure that never comes ends the test.
 constexpr std::size_t maxAllocations = 10000;
 
+// From JUCE 8.0.4 on, with assertions on or logged, every ValueTree's listener list allocates in the
+// ValueTree's noexcept constructors, so a failing allocation there ends the process before any catch.
+// Builds without assertions (a release plug-in) are not affected; these tests cannot run on such JUCE.
+#if defined (JUCE_ASSERTIONS_ENABLED_OR_LOGGED) && JUCE_VERSION >= 0x80004
+ #if JUCE_ASSERTIONS_ENABLED_OR_LOGGED
+  #define LUMETRA_SKIP_ON_NOEXCEPT_ALLOCATIONS() \
+      GTEST_SKIP() << "JUCE " << JUCE_MAJOR_VERSION << "." << JUCE_MINOR_VERSION << "." << JUCE_BUILDNUMBER \
+                   << " with assertions allocates inside ValueTree's noexcept constructors"
+ #endif
+#endif
+
+#ifndef LUMETRA_SKIP_ON_NOEXCEPT_ALLOCATIONS
+ #define LUMETRA_SKIP_ON_NOEXCEPT_ALLOCATIONS()
+#endif
+
 TEST (StateFailure, ARestoreThatRunsOutOfMemoryAnywhereLeavesEveryParameterAsItWas)
 {
+    LUMETRA_SKIP_ON_NOEXCEPT_ALLOCATIONS();
+
     LumetraProcessor source;
     setAll (source, 16.0f, 12.0f, 34.0f, -5.5f, 1.0f);
     const auto block = saveOf (source);
@@ -88,6 +105,8 @@ TEST (StateFailure, ARestoreThatRunsOutOfMemoryAnywhereLeavesEveryParameterAsItW
 
 TEST (StateFailure, ASaveThatRunsOutOfMemoryAnywhereLeavesTheBlockAsItWas)
 {
+    LUMETRA_SKIP_ON_NOEXCEPT_ALLOCATIONS();
+
     LumetraProcessor p;
     setAll (p, 16.0f, 12.0f, 34.0f, -5.5f, 1.0f);
     const juce::MemoryBlock earlier ("earlier content", 15);
