@@ -13,14 +13,12 @@ void LumetraProcessor::getStateInformation (juce::MemoryBlock& destination)
         // copyState holds the value-tree state's lock only while it flushes and copies the tree.
         const auto state = parameters.copyState();
 
-        // Magic, length, the XML text on one line, a zero byte: written aside and handed over whole, so that
-        // a save that fails half-way leaves the destination as it was.
-        if (const auto xml = state.createXml())
-        {
-            juce::MemoryBlock block;
-            copyXmlToBinary (*xml, block);
+        // Written aside and handed over whole, so that a save that fails half-way leaves the destination as
+        // it was.
+        juce::MemoryBlock block;
+
+        if (lumetra::writeStateBlock (state, block))
             destination.swapWith (block);
-        }
     }
     catch (...)
     {

@@ -1,4 +1,5 @@
-// Checks that keep a state block that no save produces away from JUCE's XML parser and from the parameters.
+// The block that a save writes, and the checks that keep a block that no save produces away from JUCE's XML
+// parser and from the parameters.
 #include "StateBlockChecks.h"
 #include "StateTextCheck.h"
 
@@ -8,6 +9,18 @@
 
 namespace lumetra
 {
+
+bool writeStateBlock (const juce::ValueTree& tree, juce::MemoryBlock& block)
+{
+    const auto xml = tree.createXml();
+
+    if (xml == nullptr)
+        return false;
+
+    // Magic, length, the XML text on one line, a zero byte.
+    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    return true;
+}
 
 bool blockTextIsAcceptable (const void* data, int sizeInBytes)
 {
@@ -61,14 +74,8 @@ bool savesWithinTheBounds (const juce::ValueTree& tree, juce::AudioProcessorValu
         }
     }
 
-    const auto xml = restored.createXml();
-
-    if (xml == nullptr)
-        return false;
-
     juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*xml, block);
-    return blockTextIsAcceptable (block.getData(), static_cast<int> (block.getSize()));
+    return writeStateBlock (restored, block) && blockTextIsAcceptable (block.getData(), static_cast<int> (block.getSize()));
 }
 
 } // namespace lumetra

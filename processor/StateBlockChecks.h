@@ -1,11 +1,16 @@
 #pragma once
 
-// Checks that keep a state block that no save produces away from JUCE's XML parser and from the parameters.
+// The block that a save writes, and the checks that keep a block that no save produces away from JUCE's XML
+// parser and from the parameters.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace lumetra
 {
+
+/** Writes the tree as a save writes it, in JUCE's binary XML form with the text on one line, replacing the
+    block's content. False, with the block as it was, when the tree yields no XML element. */
+bool writeStateBlock (const juce::ValueTree& tree, juce::MemoryBlock& block);
 
 /** True when the block has a length field above 0 and the text that JUCE's reader would parse from it (the
     first min (length, size - 8) bytes after the header, up to a zero byte) holds only what a saved state
