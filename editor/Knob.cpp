@@ -16,12 +16,15 @@ namespace
 
 Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& caption)
     : slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow),
-      label (caption)
+      label (caption),
+      parameter (state.getParameter (parameterId))
 {
-    auto* parameter = state.getParameter (parameterId);
-
     if (parameter != nullptr)
         attachment = std::make_unique<juce::SliderParameterAttachment> (*parameter, slider, state.undoManager);
+
+    slider.setLookAndFeel (&valueBoxLook);
+    slider.onDragStart = [this] { dragging = true; };
+    slider.onDragEnd = [this] { dragging = false; };
 
     slider.setColour (juce::Slider::rotarySliderFillColourId, palette::accent);
     slider.setColour (juce::Slider::rotarySliderOutlineColourId, palette::surface);
@@ -45,7 +48,20 @@ Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& param
     slider.addMouseListener (this, false);
 }
 
-Knob::~Knob() = default;
+Knob::~Knob()
+{
+    slider.onDragStart = nullptr;
+    slider.onDragEnd = nullptr;
+
+    // A drag still held when the host closes the editor never sees its release, and the slider ends it only
+    // as it goes, after the attachment: the gesture is ended here, or the host would keep the parameter
+    // touched (in touch or latch automation, still written).
+    if (dragging && parameter != nullptr)
+    {
+        attachment.reset();
+        parameter->endChangeGesture();
+    }
+}
 
 void Knob::setTooltip (const juce::String& text)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ValueBox.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -23,10 +25,18 @@ public:
     /** Sets the slider's tooltip and shows it over the slider's value box too. */
     void setTooltip (const juce::String& text);
 
+private:
+    // Before the slider, which uses it until it goes.
+    ValueBoxLookAndFeel valueBoxLook;
+
+public:
     juce::Slider slider;
     const juce::String label;
 
 private:
+    juce::RangedAudioParameter* const parameter;
+    bool dragging = false; // between the slider's drag start and end
+
     // Declared last so that it goes first: it still refers to the slider while it detaches.
     std::unique_ptr<juce::SliderParameterAttachment> attachment;
 

@@ -6,43 +6,16 @@
 #include "MessageLoop.h"
 #include "Palette.h"
 #include "PlaceTile.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "XTestPerson.h"
 
 #include <variant>
 
 namespace
 {
 
-// On a desktop the window manager has created these atoms. A bare X server (Xvfb) has not, and JUCE,
-// when it is not a stand-alone app, looks them up without creating them and lets Xlib's default error
-// handler end the process on the first property request that names atom 0. They are created before JUCE
-// opens its own connection, and this connection stays open: an X server that loses its last client resets
-// and forgets its atoms.
-struct WindowManagerAtoms
-{
-    WindowManagerAtoms() : display (XOpenDisplay (nullptr))
-    {
-        if (display != nullptr)
-            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                                      "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-                XInternAtom (display, name, False);
-    }
-
-    ~WindowManagerAtoms()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-
-    Display* const display;
-};
+using namespace lumetra::test;
 
 const WindowManagerAtoms windowManagerAtoms;
-
-using namespace lumetra::test;
 using ViewAccess = lumetra::LumetraViewTestAccess;
 using Access = LumetraEditorTestAccess;
 
@@ -200,61 +173,6 @@ TEST (EditorWindow, ClickOnTheEditorsOwnAreaTakesTheKeyboard)
 // The editor driven through the X server: the pointer and the keyboard of a person, each event travelling
 // the whole way (X server, JUCE's X event loop, its mouse sources and focus rules, the components).
 
-/** A person at the X server's pointer and keyboard. Every action waits until JUCE has handled its events. */
-class Person
-{
-public:
-    explicit Person (Display* d) : display (d) {}
-
-    void moveTo (juce::Point<int> screenPosition)
-    {
-        XTestFakeMotionEvent (display, -1, screenPosition.x, screenPosition.y, CurrentTime);
-        settle();
-    }
-
-    void press()   { XTestFakeButtonEvent (display, 1, True, CurrentTime); settle(); }
-    void release() { XTestFakeButtonEvent (display, 1, False, CurrentTime); settle(); }
-
-    void type (KeySym key)
-    {
-        const auto code = XKeysymToKeycode (display, key);
-        ASSERT_NE (code, 0) << "no key code for key sym " << key;
-        XTestFakeKeyEvent (display, code, True, CurrentTime);
-        XTestFakeKeyEvent (display, code, False, CurrentTime);
-        settle();
-    }
-
-    /** Types text made of keys that need no Shift (on the X server's US layout). */
-    void typeText (const char* text)
-    {
-        for (auto* c = text; *c != 0; ++c)
-        {
-            ASSERT_TRUE (juce::String ("abcdefghijklmnopqrstuvwxyz0123456789-,. ").containsChar (*c))
-                << "a key that needs Shift: " << *c;
-            type ((KeySym) *c); // these characters' key syms are their Latin-1 codes
-        }
-    }
-
-    /** Gives a window the keyboard, as a window manager does when it activates a new window. */
-    void activate (juce::Component& window)
-    {
-        XSetInputFocus (display, (Window) window.getPeer()->getNativeHandle(), RevertToParent, CurrentTime);
-        settle();
-    }
-
-    /** Lets time pass with the message loop running (the X server stamps events with its own clock). */
-    void wait (int milliseconds) { pumpMessages (milliseconds); }
-
-private:
-    void settle()
-    {
-        XSync (display, False);
-        pumpMessages (40);
-    }
-
-    Display* const display;
-};
-
 /** What a person points at. */
 enum class Spot
 {
@@ -402,9 +320,7 @@ void perform (Person& person, LumetraEditor& editor, const Action& action)
 TEST (EditorWindow, PointerAndKeysAsAPersonUsesThem)
 {
     ASSERT_NE (windowManagerAtoms.display, nullptr) << "no X display";
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    ASSERT_TRUE (XTestQueryExtension (windowManagerAtoms.display, &eventBase, &errorBase, &major, &minor))
-        << "the X server has no XTest extension";
+    ASSERT_TRUE (windowManagerAtoms.hasXTest()) << "the X server has no XTest extension";
 
     constexpr bool off = false, on = true;
 
@@ -518,7 +434,7 @@ TEST (EditorWindow, PointerAndKeysAsAPersonUsesThem)
             { Drag { Spot::megaphone, { -160, 0 } }, 0, off, 70.0f, 0.0f } } },
     };
 
-    Person person (windowManagerAtoms.display);
+    Person person (windowManagerAtoms.display, pumpMessages);
 
     for (const auto& scenario : scenarios)
     {
@@ -573,7 +489,7 @@ TEST (EditorWindow, KnobTooltipShowsOverTheValueBox)
     LumetraEditor editor (processor);
 
     // JUCE shows tips only while the process is in the foreground: one of its windows has the keyboard.
-    Person person (windowManagerAtoms.display);
+    Person person (windowManagerAtoms.display, pumpMessages);
     openInFront (person, editor, editor);
     person.wait (200);
 

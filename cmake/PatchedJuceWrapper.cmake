@@ -1,0 +1,127 @@
+# JUCE's VST3 wrapper is compiled into Lumetra.vst3, so its faults are our users' faults. It is built with a
+# patch of our own (cmake/juce-patches/juce-<version>-vst3-wrapper.patch, each hunk commented with what it
+# mends) while the JUCE install stays untouched: at configure time the juce_audio_plugin_client module is
+# copied into the build folder, the patch is applied to the copy, and the VST3 format target compiles the
+# copy's sources. A JUCE that the patch does not fit stops the configure.
+#
+# Call lumetra_patch_juce_vst3_wrapper() after find_package(JUCE) and before juce_add_plugin.
+
+function(lumetra_patch_juce_vst3_wrapper)
+    # JUCE 8 moved the wrapper's code into another file, so each major version has its patch.
+    if(JUCE_VERSION VERSION_LESS 8)
+        set(writtenFor 7.0.5)
+    else()
+        set(writtenFor 8.0.12)
+    endif()
+
+    set(patchFile "${PROJECT_SOURCE_DIR}/cmake/juce-patches/juce-${writtenFor}-vst3-wrapper.patch")
+    string(CONCAT doesNotFit "The patch ${patchFile} to JUCE's VST3 wrapper was written for JUCE ${writtenFor} "
+                             "and does not fit JUCE ${JUCE_VERSION}")
+
+    find_program(LUMETRA_PATCH_PROGRAM patch)
+
+    if(NOT LUMETRA_PATCH_PROGRAM)
+        message(FATAL_ERROR "'patch' not found (scripts/setup.sh installs it): JUCE's VST3 wrapper is patched "
+                            "at configure time")
+    endif()
+
+    # The VST3 format target lists the module's per-format sources, all from the module's folder.
+    get_target_property(sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+    set(formatSource ${sources})
+    list(FILTER formatSource INCLUDE REGEX "/juce_audio_plugin_client/juce_audio_plugin_client_VST3\\.cpp$")
+    list(LENGTH formatSource found)
+
+    if(NOT found EQUAL 1)
+        message(FATAL_ERROR "${doesNotFit}: its target juce_audio_plugin_client_VST3 does not list the module's "
+                            "VST3 source as expected (${sources})")
+    endif()
+
+    get_filename_component(moduleDir "${formatSource}" DIRECTORY)
+    set(copyRoot "${CMAKE_BINARY_DIR}/juce-patched")
+    set(copyDir "${copyRoot}/juce_audio_plugin_client")
+
+    # The copy is made and patched anew only when the patch, the JUCE or the files it patches change, so
+    # that an unchanged wrapper is not compiled again after every configure.
+    file(STRINGS "${patchFile}" patchedFiles REGEX "^\\+\\+\\+ b/")
+    list(TRANSFORM patchedFiles REPLACE "^\\+\\+\\+ b/([^\t]*).*$" "\\1")
+    file(SHA256 "${patchFile}" stamp)
+    string(APPEND stamp " ${JUCE_VERSION} ${moduleDir}")
+
+    foreach(patched IN LISTS patchedFiles)
+        if(NOT EXISTS "${moduleDir}/${patched}")
+            message(FATAL_ERROR "${doesNotFit}: ${moduleDir}/${patched} does not exist")
+        endif()
+
+        file(SHA256 "${moduleDir}/${patched}" hash)
+        string(APPEND stamp " ${hash}")
+    endforeach()
+
+    set(stampFile "${copyRoot}/patched.stamp")
+    set(oldStamp "")
+
+    if(EXISTS "${stampFile}" AND EXISTS "${copyDir}")
+        file(READ "${stampFile}" oldStamp)
+    endif()
+
+    if(NOT oldStamp STREQUAL stamp)
+        file(REMOVE_RECURSE "${copyRoot}")
+        file(COPY "${moduleDir}" DESTINATION "${copyRoot}")
+
+        # The patch is kept with Unix line ends; it is given the line ends of the file it patches (JUCE's
+        # sources have Windows ones), and applied byte for byte.
+        # (file(READ) as text drops carriage returns, so the file's first bytes are read as hex.)
+        list(GET patchedFiles 0 firstPatched)
+        file(READ "${moduleDir}/${firstPatched}" head LIMIT 4096 HEX)
+        string(REGEX MATCHALL ".." headBytes "${head}")
+        list(FIND headBytes "0a" firstLineEnd)
+        file(READ "${patchFile}" patchText)
+
+        if(firstLineEnd GREATER 0)
+            math(EXPR beforeLineEnd "${firstLineEnd} - 1")
+            list(GET headBytes ${beforeLineEnd} lastByteOfLine)
+
+            if(lastByteOfLine STREQUAL "0d")
+                string(REPLACE "\n" "\r\n" patchText "${patchText}")
+            endif()
+        endif()
+
+        file(WRITE "${copyRoot}/wrapper.patch" "${patchText}")
+        set(applyPatch "${LUMETRA_PATCH_PROGRAM}" --binary --forward --batch -p1 -d "${copyDir}" -i "${copyRoot}/wrapper.patch")
+
+        execute_process(COMMAND ${applyPatch} --dry-run
+                        RESULT_VARIABLE fits OUTPUT_VARIABLE output ERROR_VARIABLE output)
+
+        if(NOT fits EQUAL 0)
+            file(REMOVE_RECURSE "${copyRoot}")
+            message(FATAL_ERROR "${doesNotFit} at ${moduleDir}:\n${output}")
+        endif()
+
+        execute_process(COMMAND ${applyPatch} --silent RESULT_VARIABLE applied OUTPUT_VARIABLE output ERROR_VARIABLE output)
+
+        if(NOT applied EQUAL 0)
+            file(REMOVE_RECURSE "${copyRoot}")
+            message(FATAL_ERROR "Applying ${patchFile} failed:\n${output}")
+        endif()
+
+        file(WRITE "${stampFile}" "${stamp}")
+        message(STATUS "JUCE ${JUCE_VERSION}: the VST3 wrapper is compiled from ${copyDir}, patched with ${patchFile}")
+    endif()
+
+    # The format target compiles the copy's sources instead of the install's.
+    set(patchedSources "")
+
+    foreach(source IN LISTS sources)
+        string(FIND "${source}" "${moduleDir}/" at)
+
+        if(NOT at EQUAL 0)
+            message(FATAL_ERROR "${doesNotFit}: juce_audio_plugin_client_VST3 lists ${source}, outside ${moduleDir}")
+        endif()
+
+        string(LENGTH "${moduleDir}" prefixLength)
+        string(SUBSTRING "${source}" ${prefixLength} -1 relative)
+        list(APPEND patchedSources "${copyDir}${relative}")
+    endforeach()
+
+    set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES ${patchedSources})
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patchFile}")
+endfunction()
