@@ -2,6 +2,7 @@
 // hosting on the host's main thread, where hosts restore projects. On Linux CTest runs these with the main
 // thread's stack limited to 1 MB (ulimit -s 1024), the default of a Windows program's main thread, which the
 // Windows host is linked with.
+#include "HostStateBlocks.h"
 #include "HostileStateBlocks.h"
 #include "PluginHost.h"
 
@@ -16,18 +17,6 @@
 
 namespace
 {
-
-/** The state a JUCE host stores for a VST3 instance, with the given block as the component's state. */
-juce::MemoryBlock hostStateWithComponentBlock (const std::vector<std::uint8_t>& block)
-{
-    juce::XmlElement state ("VST3PluginState");
-    state.createNewChildElement ("IComponent")
-        ->addTextElement (juce::MemoryBlock (block.data(), block.size()).toBase64Encoding());
-
-    juce::MemoryBlock hostState;
-    juce::AudioProcessor::copyXmlToBinary (state, hostState);
-    return hostState;
-}
 
 std::vector<float> parameterValues (juce::AudioProcessor& plugin)
 {
@@ -63,7 +52,8 @@ TEST (HostileState, EveryBlockIsIgnoredAndAValidSaveStillRestores)
 
     for (const auto& hostile : lumetra::test::hostileStateBlocks())
     {
-        const auto state = hostStateWithComponentBlock (lumetra::test::binaryStateBlock (hostile.text));
+        const auto block = lumetra::test::binaryStateBlock (hostile.text);
+        const auto state = lumetra::host::hostStateWithComponentBlock (block.data(), block.size());
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
         plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));

@@ -1,4 +1,5 @@
 // The state a host saves with its project, restored into another instance.
+#include "HostStateBlocks.h"
 #include "PluginHost.h"
 #include "ScenarioRenderer.h"
 
@@ -7,6 +8,7 @@
 namespace
 {
 using namespace lumetra::scenario;
+using lumetra::host::componentState;
 
 struct Setting
 {
@@ -38,18 +40,6 @@ juce::MemoryBlock saveState (juce::AudioProcessor& plugin)
     juce::MemoryBlock state;
     plugin.getStateInformation (state);
     return state;
-}
-
-/** The component's part of a hosted instance's state (JUCE's host wraps it in XML, base64-encoded). */
-juce::MemoryBlock componentState (const juce::MemoryBlock& hostState)
-{
-    juce::MemoryBlock component;
-
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize())))
-        if (auto* child = xml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (child->getAllSubText());
-
-    return component;
 }
 
 std::uint32_t readLittleEndian32 (const juce::MemoryBlock& block, size_t offset)
