@@ -79,25 +79,6 @@ void Knob::mouseDown (const juce::MouseEvent&)
     giveKeyboardToEditor (*this);
 }
 
-void Knob::focusOfChildComponentChanged (FocusChangeType)
-{
-    if (! hasKeyboardFocus (true))
-        return;
-
-    // When editing in the value box ends while the box still has the keyboard (Return, Escape, a press
-    // elsewhere in the window), JUCE deletes the focused text editor and leaves the keyboard with no
-    // component; the box hands it to the editor instead. A control that the press lands on may take it
-    // afterwards, and an edit ended by Tab leaves it where Tab put it. The slider makes its box anew when its
-    // look changes, so the box is found here, as it takes the keyboard, before any edit can end.
-    for (auto* child : slider.getChildren())
-        if (auto* box = dynamic_cast<juce::Label*> (child))
-            box->onEditorHide = [this]
-            {
-                if (hasKeyboardFocus (true))
-                    giveKeyboardToEditor (*this);
-            };
-}
-
 void Knob::paint (juce::Graphics& g)
 {
     g.setColour (palette::muted);

@@ -18,7 +18,6 @@ public:
     ~Knob() override;
 
     void mouseDown (const juce::MouseEvent& event) override;
-    void focusOfChildComponentChanged (FocusChangeType cause) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 

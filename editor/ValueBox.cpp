@@ -1,9 +1,18 @@
 #include "ValueBox.h"
 
+#include "EditorFocus.h"
+
 namespace lumetra
 {
 
-ValueBox::ValueBox() : juce::Label ({}, {}) {}
+ValueBox::ValueBox() : juce::Label ({}, {})
+{
+    onEditorHide = [this]
+    {
+        if (hasKeyboardFocus (true))
+            giveKeyboardToEditor (*this);
+    };
+}
 
 void ValueBox::mouseUp (const juce::MouseEvent& event)
 {

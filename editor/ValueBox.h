@@ -14,7 +14,11 @@ namespace lumetra
     which places every window embedded in a host window by one shared parent position, finds the press in
     the edited window at the same spot: the other editor's press acted on this one. Without the modal state
     a press acts where it lands; the edit ends as the box loses the keyboard, which a press elsewhere, in this
-    window or another, takes from it. */
+    window or another, takes from it.
+
+    When the edit ends while the box still has the keyboard (Return, Escape), JUCE deletes the focused text
+    editor and leaves the keyboard with no component; the box hands it to the plug-in's editor instead, so
+    that the arrows step the places. An edit ended by Tab leaves it where Tab put it. */
 class ValueBox : public juce::Label
 {
 public:
