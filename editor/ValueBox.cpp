@@ -20,12 +20,6 @@ void ValueBox::mouseUp (const juce::MouseEvent& event)
     leaveModalState();
 }
 
-void ValueBox::mouseDoubleClick (const juce::MouseEvent& event)
-{
-    juce::Label::mouseDoubleClick (event);
-    leaveModalState();
-}
-
 void ValueBox::focusGained (FocusChangeType cause)
 {
     juce::Label::focusGained (cause);

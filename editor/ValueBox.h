@@ -24,9 +24,9 @@ class ValueBox : public juce::Label
 public:
     ValueBox();
 
-    // The ways the box starts editing; each leaves the modal state that the edit has just entered.
+    // The ways a slider's box starts editing, a click and Tab; each leaves the modal state that the edit has
+    // just entered.
     void mouseUp (const juce::MouseEvent& event) override;
-    void mouseDoubleClick (const juce::MouseEvent& event) override;
     void focusGained (FocusChangeType cause) override;
 
     /** The wheel turns the knob, not the box (as JUCE's own box does). */

@@ -467,6 +467,10 @@ TEST (EditorWindow, PointerAndKeysAsAPersonUsesThem)
             EXPECT_EQ (rawValue (processor, "amount"), step.amount) << "after step " << i + 1;
             EXPECT_NEAR (rawValue (processor, "output"), step.output, 1.0e-4f) << "after step " << i + 1;
 
+            // A box being edited leaves the rest of the plug-in free: a modal one would take a press in
+            // another editor window of the plug-in for itself.
+            EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0) << "after step " << i + 1;
+
             // The boxes show the values, also after text that was no number.
             EXPECT_EQ (amountBox->getText(), lumetra::percentText (rawValue (processor, "amount"), 0)) << "after step " << i + 1;
             EXPECT_EQ (outputBox->getText(), lumetra::decibelText (rawValue (processor, "output"), 0)) << "after step " << i + 1;
