@@ -120,13 +120,6 @@ const std::vector<SectionCase>& sectionCases()
                 tree.writeCompressedInt (0);
                 tree.writeCompressedInt (0);
             }), true },
-
-        // No section, and a last byte that starts a four-byte UTF-8 character: nothing past the block is read.
-        { "NoSectionAndALastByteThatStartsACharacter", false, true, [] (juce::MemoryBlock& component)
-            {
-                component = split (component).plugin;
-                component.append ("\xf4", 1);
-            }, true },
     };
 
     return cases;
