@@ -11,10 +11,6 @@
 #include <iostream>
 #include <vector>
 
-#if JUCE_LINUX
- #include <sys/resource.h>
-#endif
-
 namespace
 {
 
@@ -30,11 +26,7 @@ std::vector<float> parameterValues (juce::AudioProcessor& plugin)
 
 TEST (HostileState, EveryBlockIsIgnoredAndAValidSaveStillRestores)
 {
-   #if JUCE_LINUX
-    rlimit limit {};
-    ASSERT_EQ (getrlimit (RLIMIT_STACK, &limit), 0);
-    ASSERT_LE (limit.rlim_cur, static_cast<rlim_t> (1024 * 1024)) << "run under ulimit -s 1024, as CTest does";
-   #endif
+    ASSERT_TRUE (lumetra::host::stackIsAtMostOneMegabyte()) << "run under ulimit -s 1024, as CTest does";
 
     juce::String error;
     auto plugin = lumetra::host::createInstance (error);

@@ -1,5 +1,9 @@
 #include "PluginHost.h"
 
+#if JUCE_LINUX
+ #include <sys/resource.h>
+#endif
+
 #ifndef LUMETRA_VST3_DEFAULT_PATH
  #define LUMETRA_VST3_DEFAULT_PATH ""
 #endif
@@ -139,6 +143,16 @@ juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& input
     layout.inputBuses.add (input);
     layout.outputBuses.add (output);
     return layout;
+}
+
+bool stackIsAtMostOneMegabyte()
+{
+   #if JUCE_LINUX
+    rlimit limit {};
+    return getrlimit (RLIMIT_STACK, &limit) == 0 && limit.rlim_cur <= static_cast<rlim_t> (1024 * 1024);
+   #else
+    return true; // the link setting decides
+   #endif
 }
 
 void pumpMessages (int milliseconds)

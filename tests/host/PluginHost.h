@@ -46,6 +46,11 @@ ChannelCounts describedChannelCounts (const juce::PluginDescription& description
 /** Stereo or mono in and out, main buses only. */
 juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output);
 
+/** True when this thread's stack is no larger than 1 MB, the default of a Windows program's main thread, where
+    hosts restore projects. On Linux CTest sets it with ulimit -s 1024 for the tests that need it; the Windows
+    host program is linked with it. */
+bool stackIsAtMostOneMegabyte();
+
 /** Runs the message loop for a while, so that timers, the plug-in's run-loop and window events get through. */
 void pumpMessages (int milliseconds);
 

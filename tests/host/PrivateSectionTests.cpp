@@ -13,10 +13,6 @@
 #include <iostream>
 #include <vector>
 
-#if JUCE_LINUX
- #include <sys/resource.h>
-#endif
-
 namespace
 {
 
@@ -162,11 +158,7 @@ class PrivateSectionCase : public ::testing::TestWithParam<SectionCase>
 
 TEST_P (PrivateSectionCase, DISABLED_Restore)
 {
-   #if JUCE_LINUX
-    rlimit limit {};
-    ASSERT_EQ (getrlimit (RLIMIT_STACK, &limit), 0);
-    ASSERT_LE (limit.rlim_cur, static_cast<rlim_t> (1024 * 1024)) << "run under ulimit -s 1024, as CTest does";
-   #endif
+    ASSERT_TRUE (lumetra::host::stackIsAtMostOneMegabyte()) << "run under ulimit -s 1024, as CTest does";
 
     const auto& c = GetParam();
 
