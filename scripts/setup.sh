@@ -7,8 +7,7 @@ set -euo pipefail
 packagesFor() {
     case "$1" in
         # Compilers, CMake, patch (for our patch to JUCE's VST3 wrapper), JUCE (which pulls in GTK, ALSA and the
-        # other headers it builds against) and Google
-        # Benchmark, since the normal build builds the benchmarks too.
+        # other headers it builds against) and Google Benchmark, since the normal build builds the benchmarks too.
         plugin)  echo "g++ cmake make pkg-config patch juce-modules-source libbenchmark-dev" ;;
         # GoogleTest and Google Benchmark; Xvfb for the tests that open a real window and XTest for their
         # pointer and key events; the font that the editor's reference pictures were drawn with; clang with
