@@ -4,7 +4,7 @@
 // front of JUCE's XML parser.
 #include "HostileStateBlocks.h"
 #include "LumetraProcessor.h"
-#include "StateTextCheck.h"
+#include "state/StateTextCheck.h"
 
 #include <benchmark/benchmark.h>
 
