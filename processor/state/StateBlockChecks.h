@@ -1,9 +1,10 @@
 #pragma once
 
-// The block that a save writes, and the checks that keep a block that no save produces away from JUCE's XML
-// parser and from the parameters.
+// The block that a save writes, and the text of a block that JUCE's reader would parse.
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <string_view>
 
 namespace lumetra
 {
@@ -12,19 +13,14 @@ namespace lumetra
     block's content. False, with the block as it was, when the tree yields no XML element. */
 bool writeStateBlock (const juce::ValueTree& tree, juce::MemoryBlock& block);
 
-/** True when the block has a length field above 0 and the text that JUCE's reader would parse from it (the
-    first min (length, size - 8) bytes after the header, up to a zero byte) holds only what a saved state
-    can hold (isAcceptableStateText). The magic is left to JUCE's reader. */
-bool blockTextIsAcceptable (const void* data, int sizeInBytes);
+/** The text that JUCE's reader would parse from a block: the first min (length, size - 8) bytes after the
+    header, up to a zero byte. The search stops one byte past the size bound, since a longer text is
+    refused whatever it holds. Empty when the block is 8 bytes or less or its length field is not above 0.
+    The magic is left to JUCE's reader. */
+std::string_view stateBlockText (const void* data, int sizeInBytes) noexcept;
 
-/** False when a child of the restored tree has a "value" that reads as NaN: JUCE's range limits let NaN
-    through to the parameter and the audio thread. */
-bool valuesAreNumbers (const juce::ValueTree& tree);
-
-/** True when the tree, as the value-tree state would hold it after the restore (with a PARAM child added for
-    each parameter that it lacks), saves as a block that blockTextIsAcceptable takes. A text within the
-    bounds can save beyond them: JUCE's writer escapes each raw non-ASCII character as a reference, and adds
-    the missing parameters. Such a save would be refused when the project is next opened. */
-bool savesWithinTheBounds (const juce::ValueTree& tree, juce::AudioProcessorValueTreeState& parameters);
+/** True when the block's text (stateBlockText) holds only what a saved state can hold
+    (isAcceptableStateText). */
+bool blockTextIsAcceptable (const void* data, int sizeInBytes) noexcept;
 
 } // namespace lumetra
