@@ -12,9 +12,11 @@ function(lumetra_warnings target)
     target_compile_options(${target} PRIVATE ${LUMETRA_WARNING_FLAGS})
 endfunction()
 
-# For our sources inside a JUCE target, whose JUCE module sources must keep their own warning level.
+# For our sources inside a JUCE target, whose JUCE module sources must keep their own warning level. Source
+# file properties belong to a directory: these are set where the plug-in's target is made, the top level, so
+# that they hold for the sources that a subdirectory adds to it.
 function(lumetra_source_warnings)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${LUMETRA_WARNING_FLAGS}")
+    set_source_files_properties(${ARGN} DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTIES COMPILE_OPTIONS "${LUMETRA_WARNING_FLAGS}")
 endfunction()
 
 # JUCE's module folder as a system include directory: GCC then reports nothing from JUCE's headers.

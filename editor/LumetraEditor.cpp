@@ -23,8 +23,8 @@ LumetraEditor::LumetraEditor (LumetraProcessor& owner)
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
 
-    if (auto* constrainer = getConstrainer())
-        constrainer->setFixedAspectRatio (aspectRatio);
+    if (auto* boundsConstrainer = getConstrainer())
+        boundsConstrainer->setFixedAspectRatio (aspectRatio);
 
     setWantsKeyboardFocus (true);
     setSize (lumetra::designWidth, lumetra::designHeight);

@@ -1,9 +1,10 @@
 // libFuzzer target for the saved-state reader: LumetraProcessor::setStateInformation takes whatever bytes a
 // host (or a damaged project file) hands it. No input may crash, leak or reach undefined behaviour (the
 // target is built with AddressSanitizer and UndefinedBehaviorSanitizer), and after every input each
-// parameter must hold a value inside its range: a block that leaves one outside aborts the run. The state
-// is then saved, and a second processor must take that save back whole: the same values, the same next
-// save. The run's malloc limit makes a huge allocation a finding.
+// parameter must hold a value inside its range: a block that leaves one outside aborts the run. The same
+// input restored into a fresh processor must be taken or refused alike and lead to the same next save, so
+// that nothing depends on the values held before. A fresh processor must take that save back whole: the
+// same values, the same bytes in its own save. The run's malloc limit makes a huge allocation a finding.
 //
 // A custom mutator keeps most mutants' header (magic and length) consistent with their text, so that the
 // mutations reach the XML parser and the value-tree state instead of dying at the header checks.
@@ -35,6 +36,13 @@ struct QuietLogger : juce::Logger
     long long messages = 0;
 };
 
+juce::MemoryBlock saveOf (LumetraProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
 /** One processor for the whole run, and the state every input starts from: a tree with every parameter
     away from its default, so that a block that moves one is seen. */
 struct Fixture
@@ -42,8 +50,8 @@ struct Fixture
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     QuietLogger logger;
     LumetraProcessor processor;
-    LumetraProcessor other;
     juce::ValueTree startingState;
+    juce::MemoryBlock freshSave;
 
     Fixture()
     {
@@ -60,6 +68,9 @@ struct Fixture
         set ("output", -7.5f);
         set ("original", 1.0f);
         startingState = processor.parameters.copyState();
+
+        LumetraProcessor fresh;
+        freshSave = saveOf (fresh);
     }
 
     ~Fixture() { juce::Logger::setCurrentLogger (nullptr); }
@@ -109,39 +120,43 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& f = fixture();
     f.processor.parameters.replaceState (f.startingState.createCopy());
+    const auto saveBefore = saveOf (f.processor);
 
     // A host passes the block's size as an int; blocks beyond 2 GB do not occur.
     f.processor.setStateInformation (data, static_cast<int> (size));
     checkEveryParameterInRange (f.processor);
 
-    // Whatever was restored must save again as a readable block that restores the same values.
-    juce::MemoryBlock saved;
-    f.processor.getStateInformation (saved);
+    // Whatever was restored must save again as a readable block.
+    const auto saved = saveOf (f.processor);
     if (saved.getSize() < 9 || std::memcmp (saved.getData(), magic, 4) != 0)
         fail ("state saved after the input is not a state block", {}, static_cast<double> (saved.getSize()));
 
-    float before[5] {};
-    float after[5] {};
-    const char* ids[] { "place", "amount", "mix", "output", "original" };
-    for (int i = 0; i < 5; ++i)
-        before[i] = f.processor.parameters.getRawParameterValue (ids[i])->load();
-
-    // The second processor starts each time from the other's starting state, so that values a restore
-    // failed to take show.
-    f.other.parameters.replaceState (f.startingState.createCopy());
-    f.other.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-
-    for (int i = 0; i < 5; ++i)
+    // A fresh processor, whose every parameter is elsewhere, takes or refuses the input alike, and its next
+    // save is the same.
     {
-        after[i] = f.other.parameters.getRawParameterValue (ids[i])->load();
-        if (after[i] != before[i])
-            fail ("changed in a save and restore", ids[i], static_cast<double> (after[i]));
+        LumetraProcessor fresh;
+        fresh.setStateInformation (data, static_cast<int> (size));
+        const auto freshSaved = saveOf (fresh);
+
+        if (freshSaved != saved && ! (saved == saveBefore && freshSaved == f.freshSave))
+            fail ("state restored differs with the values held before", {}, static_cast<double> (saved.getSize()));
     }
 
-    juce::MemoryBlock savedAgain;
-    f.other.getStateInformation (savedAgain);
-    if (savedAgain != saved)
-        fail ("state saved after a save and restore differs, in bytes", {}, static_cast<double> (savedAgain.getSize()));
+    // A fresh processor takes the save back whole: the same values, and the same bytes in its own save.
+    LumetraProcessor reopened;
+    reopened.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+
+    for (const char* id : { "place", "amount", "mix", "output", "original" })
+    {
+        const auto before = f.processor.parameters.getRawParameterValue (id)->load();
+        const auto after = reopened.parameters.getRawParameterValue (id)->load();
+
+        if (after != before)
+            fail ("changed in a save and restore", id, static_cast<double> (after));
+    }
+
+    if (saveOf (reopened) != saved)
+        fail ("state saved after a save and restore differs, in bytes", {}, static_cast<double> (saved.getSize()));
 
     return 0;
 }

@@ -1,8 +1,16 @@
+#include "HostileStateBlocks.h"
 #include "ProcessorTestAccess.h"
+#include "state/StateBlockChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <array>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -241,6 +249,198 @@ TEST (SavedState, ARestoredTreeReplacesTheWholeStateAndIsSavedAgain)
     EXPECT_NE (text.find (R"(<PARAM id="future" value="3.0"/>)"), std::string::npos) << text;
     EXPECT_NE (text.find (R"(<EXTRA note="kept"/>)"), std::string::npos) << text;
     EXPECT_NE (text.find (R"(<PARAM id="mix" value="100.0"/>)"), std::string::npos) << text;
+}
+
+// A restore is judged by the save it leads to.
+
+std::array<float, 5> valuesOf (const LumetraProcessor& p)
+{
+    return { rawValue (p, "place"), rawValue (p, "amount"), rawValue (p, "mix"), rawValue (p, "output"),
+             rawValue (p, "original") };
+}
+
+/** A block whose last byte is followed by unreadable memory, so that a read past it crashes the test.
+    'unreadableTail' more bytes are counted in the size handed over, as a host hands whatever follows a text
+    that the length field claims to go on. */
+class GuardedBlock
+{
+public:
+    GuardedBlock (const Bytes& bytes, std::size_t unreadableTail)
+    {
+        const auto page = static_cast<std::size_t> (sysconf (_SC_PAGESIZE));
+        const auto readable = (bytes.size() + page - 1) / page * page;
+        mappedSize = readable + (unreadableTail + page - 1) / page * page + page;
+        mapped = mmap (nullptr, mappedSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+
+        if (mapped == MAP_FAILED || mprotect (mapped, readable, PROT_READ | PROT_WRITE) != 0)
+            throw std::runtime_error ("no guarded memory");
+
+        start = static_cast<unsigned char*> (mapped) + readable - bytes.size();
+        std::memcpy (start, bytes.data(), bytes.size());
+        size = static_cast<int> (bytes.size() + unreadableTail);
+    }
+
+    ~GuardedBlock() { munmap (mapped, mappedSize); }
+
+    GuardedBlock (const GuardedBlock&) = delete;
+    GuardedBlock& operator= (const GuardedBlock&) = delete;
+
+    void restoreInto (LumetraProcessor& p) const { p.setStateInformation (start, size); }
+
+private:
+    void* mapped = nullptr;
+    std::size_t mappedSize = 0;
+    unsigned char* start = nullptr;
+    int size = 0;
+};
+
+struct Expected
+{
+    const char* id;
+    float value;
+};
+
+struct RestoreCase
+{
+    std::string what;
+    Bytes block;
+    std::optional<Expected> taken; // the value the block sets; empty when the block is refused
+    std::size_t unreadableTail = 0;
+};
+
+const std::string declaration = lumetra::test::stateDeclaration;
+
+Bytes parameterIs (const char* id, const std::string& value)
+{
+    return makeBlock (declaration + R"(<LUMETRA><PARAM id=")" + id + R"(" value=")" + value + R"("/></LUMETRA>)");
+}
+
+/** head, then elements that only fill, then tail, in exactly 'size' bytes. */
+std::string filledTo (std::size_t size, const std::string& head, const std::string& tail)
+{
+    const std::size_t elementBytes = std::string (R"(<E v=""/>)").size();
+    const std::size_t longest = elementBytes + lumetra::stateTextBounds::maxValueBytes;
+    auto left = size - head.size() - tail.size();
+    std::string text = head;
+
+    for (auto count = (left + longest - 1) / longest; count > 0; --count)
+    {
+        const auto valueBytes = (left - elementBytes * count) / count;
+        text += R"(<E v=")" + std::string (valueBytes, 'v') + R"("/>)";
+        left -= elementBytes + valueBytes;
+    }
+
+    return text + tail;
+}
+
+std::vector<RestoreCase> restoreCases()
+{
+    constexpr auto sizeBound = lumetra::stateTextBounds::maxBytes;
+    const std::string root = "<LUMETRA>", endRoot = "</LUMETRA>";
+    const std::string parametersButAmountAndMix =
+        R"(<PARAM id="original" value="0.0"/><PARAM id="output" value="0.0"/><PARAM id="place" value="0.0"/>)";
+
+    std::string fifteenMoreAttributes;
+    for (int i = 0; i < 15; ++i)
+        fifteenMoreAttributes += " a" + std::to_string (i) + R"(="1")";
+
+    std::vector<RestoreCase> cases {
+        // Next saves that a fresh instance would refuse. Each block is within the bounds itself.
+        { "a PARAM with 15 more attributes and no value: the next save adds a 17th",
+          makeBlock (root + R"(<PARAM id="amount")" + fifteenMoreAttributes + R"(/><PARAM id="mix" value="25.0"/>)" + endRoot),
+          std::nullopt },
+        { "at the size bound, with a value that the next save writes longer (7.31 on a step of 0.1)",
+          makeBlock (filledTo (sizeBound, declaration + root + R"(<PARAM id="amount" value="12.0"/><PARAM id="mix" value="100.0"/>)"
+                                              R"(<PARAM id="original" value="0.0"/><PARAM id="output" value="7.31"/><PARAM id="place" value="0.0"/>)",
+                               endRoot)),
+          std::nullopt },
+        // The next save adds amount and mix at their defaults, 3 bytes past the bound. Judged by the values
+        // held before, it was taken where they were 0 and refused where they were 100 and 55.
+        { "without amount and mix, whose next save ends 3 bytes past the size bound",
+          makeBlock (filledTo (sizeBound - std::string (R"(<PARAM id="amount" value="0.0"/><PARAM id="mix" value="0.0"/>)").size(),
+                               declaration + root + parametersButAmountAndMix, endRoot)),
+          std::nullopt },
+        { "at every bound, written as a save writes it", makeBlock (lumetra::test::textAtEveryBound()), Expected { "amount", 12.0f } },
+
+        // Values that the next save writes as a fresh instance writes them, whatever the parameter held.
+        { "9e9", parameterIs ("amount", "9e9"), Expected { "amount", 100.0f } },
+        { "7.31 on a step of 0.1", parameterIs ("output", "7.31"), Expected { "output", 7.3f } },
+        { "original at 0.5", parameterIs ("original", "0.5"), Expected { "original", 1.0f } },
+
+        // Numbers as a save or a person writes them.
+        { "12", parameterIs ("amount", "12"), Expected { "amount", 12.0f } },
+        { "12.5 on a step of 1", parameterIs ("amount", "12.5"), Expected { "amount", 13.0f } },
+        { "-0", parameterIs ("amount", "-0"), Expected { "amount", 0.0f } },
+        { "1e1", parameterIs ("amount", "1e1"), Expected { "amount", 10.0f } },
+        { "12 in spaces", parameterIs ("amount", " 12 "), Expected { "amount", 12.0f } },
+        { "+.5E+1", parameterIs ("amount", "+.5E+1"), Expected { "amount", 5.0f } },
+        { "0e400", parameterIs ("amount", "0e400"), Expected { "amount", 0.0f } },
+        { "1e99999999999", parameterIs ("amount", "1e99999999999"), Expected { "amount", 100.0f } },
+        { "-1e99999999999", parameterIs ("amount", "-1e99999999999"), Expected { "amount", 0.0f } },
+
+        // A length field that claims 2 GB, with 16 MB after the text and its zero byte: never read.
+        { "a lying length with 16 MB after the text",
+          makeBlock (lumetra::test::saveBlockText ({}), 0x7fffffffu), Expected { "amount", 12.0f }, 16u << 20 },
+    };
+
+    // Text that is not a number.
+    for (const char* text : { "abc", "", "0x10", "--5", "true", "\xEF\xBC\x91\xEF\xBC\x92", "12abc", "12 %", "1e", "1,5",
+                              "inf", "nan", ".", "1 2" })
+        cases.push_back ({ std::string ("amount \"") + text + "\"", parameterIs ("amount", text), std::nullopt });
+
+    cases.push_back ({ "original \"yes\"", parameterIs ("original", "yes"), std::nullopt });
+    cases.push_back ({ "a child of another type", makeBlock (root + R"(<EXTRA id="future" value="soon"/>)" + endRoot),
+                       std::nullopt });
+    return cases;
+}
+
+TEST (SavedState, ARestoreIsJudgedByTheSaveItLeadsTo)
+{
+    // Each block is restored after two settings. A block is taken or refused alike after both; once taken,
+    // the next save is the same after both, a fresh instance takes it back to the same values and saves
+    // the same bytes.
+    const Values settings[] { { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f }, { 16.0f, 100.0f, 55.0f, 7.3f, 1.0f } };
+
+    for (const auto& c : restoreCases())
+    {
+        SCOPED_TRACE (c.what);
+        const GuardedBlock block (c.block, c.unreadableTail);
+        Bytes nextSaves[2];
+
+        for (int s = 0; s < 2; ++s)
+        {
+            SCOPED_TRACE (s == 0 ? "after every parameter at 0" : "after the other setting");
+            LumetraProcessor p;
+            set (p, settings[s]);
+            const auto before = valuesOf (p);
+            const auto saveBefore = save (p);
+
+            block.restoreInto (p);
+            nextSaves[s] = save (p);
+
+            if (c.taken)
+            {
+                EXPECT_NEAR (rawValue (p, c.taken->id), c.taken->value, 1e-5f);
+            }
+            else
+            {
+                EXPECT_EQ (valuesOf (p), before);
+                EXPECT_EQ (nextSaves[s], saveBefore);
+            }
+
+            EXPECT_TRUE (lumetra::blockTextIsAcceptable (nextSaves[s].data(), static_cast<int> (nextSaves[s].size())));
+
+            LumetraProcessor fresh;
+            restore (fresh, nextSaves[s]);
+            EXPECT_EQ (valuesOf (fresh), valuesOf (p));
+            EXPECT_EQ (save (fresh), nextSaves[s]);
+        }
+
+        if (c.taken)
+        {
+            EXPECT_EQ (nextSaves[0], nextSaves[1]) << "the next save depends on the values before the restore";
+        }
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // stack, half of what a host's main thread has on Windows.
 #include "HostileStateBlocks.h"
 #include "ReliabilityTestSupport.h"
-#include "StateBlockChecks.h"
+#include "state/StateBlockChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // the end of the text), hangs it, or sets a parameter from text that no save holds. Plain C++, shared by
 // the processor's tests and the host tests (Linux and Windows).
 
-#include "StateTextBounds.h"
+#include "state/StateTextBounds.h"
 
 #include <cstddef>
 #include <cstdint>

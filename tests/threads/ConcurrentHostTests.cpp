@@ -249,12 +249,12 @@ TEST_F (ConcurrentHost, StateFromAHostThreadWhileTheEditorIsOpen)
 }
 
 /** Sleeps inside the value-tree state's lock: replaceState holds it while it redirects the tree and calls
-    this listener. */
+    this listener. Only the first redirect once armed: a restore replaces the state more than once. */
 struct SlowTreeListener : juce::ValueTree::Listener
 {
     void valueTreeRedirected (juce::ValueTree&) override
     {
-        if (! armed)
+        if (! armed.exchange (false))
             return;
 
         blocksAtEntry = audioBlocks->load();

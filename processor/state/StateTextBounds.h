@@ -5,7 +5,8 @@
 // characters. Each bound leaves room for a version with 500 parameters (about 25 KB) and stays far below
 // the point where JUCE's parser, value tree and writer spend noticeable time: some of their costs grow with
 // the square of a count (see each bound), and the next save pays for whatever the restore let in. A block
-// at every bound at once restores in about 1 ms and saves in about 0.5 ms (lumetra_state_bench).
+// at every bound at once restores in about 1.2 ms, the writing and checking of its next save included, and
+// saves in about 0.5 ms (lumetra_state_bench).
 
 #include <cstddef>
 
