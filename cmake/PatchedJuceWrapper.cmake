@@ -4,7 +4,8 @@
 # copied into the build folder, the patch is applied to the copy, and the VST3 format target compiles the
 # copy's sources. A JUCE that the patch does not fit stops the configure.
 #
-# Call lumetra_patch_juce_vst3_wrapper() after find_package(JUCE) and before juce_add_plugin.
+# Call lumetra_patch_juce_vst3_wrapper() after find_package(JUCE) and before juce_add_plugin, and
+# lumetra_find_patched_juce_headers_first(<VST3 format target>) after it.
 
 function(lumetra_patch_juce_vst3_wrapper)
     # JUCE 8 moved the wrapper's code into another file, so each major version has its patch.
@@ -123,5 +124,15 @@ function(lumetra_patch_juce_vst3_wrapper)
     endforeach()
 
     set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES ${patchedSources})
+    set_property(GLOBAL PROPERTY LUMETRA_PATCHED_JUCE_MODULES "${copyRoot}")
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patchFile}")
+endfunction()
+
+# The wrapper includes the module's headers both by relative paths, which find the copy's, and by
+# <juce_audio_plugin_client/...>, which must find the copy's too, ahead of the JUCE install's: one header
+# from two folders would be compiled twice (GCC takes a copy with the same time and contents for the same
+# file; clang does not).
+function(lumetra_find_patched_juce_headers_first target)
+    get_property(copyRoot GLOBAL PROPERTY LUMETRA_PATCHED_JUCE_MODULES)
+    target_include_directories(${target} BEFORE PRIVATE "${copyRoot}")
 endfunction()
