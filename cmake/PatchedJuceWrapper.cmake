@@ -110,6 +110,7 @@ function(lumetra_patch_juce_vst3_wrapper)
 
     # The format target compiles the copy's sources instead of the install's.
     set(patchedSources "")
+    string(LENGTH "${moduleDir}" prefixLength)
 
     foreach(source IN LISTS sources)
         string(FIND "${source}" "${moduleDir}/" at)
@@ -118,7 +119,6 @@ function(lumetra_patch_juce_vst3_wrapper)
             message(FATAL_ERROR "${doesNotFit}: juce_audio_plugin_client_VST3 lists ${source}, outside ${moduleDir}")
         endif()
 
-        string(LENGTH "${moduleDir}" prefixLength)
         string(SUBSTRING "${source}" ${prefixLength} -1 relative)
         list(APPEND patchedSources "${copyDir}${relative}")
     endforeach()

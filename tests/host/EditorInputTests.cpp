@@ -6,6 +6,7 @@
 // The plug-in's components are out of the host's reach, so the spots to press are points of the editor's
 // 980 x 600 design canvas, scaled as the editor scales it; what a press did is read from the parameters
 // the host sees.
+#include "HostEditorWindow.h"
 #include "PluginHost.h"
 #include "ScenarioRenderer.h"
 #include "XTestPerson.h"
@@ -16,13 +17,13 @@
 
 namespace
 {
+using lumetra::host::OpenEditor;
 using lumetra::host::pumpMessages;
 using lumetra::scenario::findParameter;
 using lumetra::test::Person;
 
 const lumetra::test::WindowManagerAtoms windowManagerAtoms;
 
-constexpr int settleMs = 300;
 constexpr int editorWidth = 784; // 0.8 times the design size: two windows side by side on the screen
 constexpr int editorHeight = 480;
 
@@ -36,23 +37,7 @@ namespace spot
     const juce::Point<int> hearOriginal { 810, 246 };
 } // namespace spot
 
-class HostWindow : public juce::DocumentWindow
-{
-public:
-    HostWindow (juce::AudioProcessorEditor& editor, juce::Point<int> topLeft)
-        : DocumentWindow ("Lumetra", juce::Colours::black, juce::DocumentWindow::allButtons)
-    {
-        setUsingNativeTitleBar (false);
-        setContentNonOwned (&editor, true);
-        setTopLeftPosition (topLeft);
-        setVisible (true);
-    }
-
-    void closeButtonPressed() override { setVisible (false); }
-};
-
-/** A plug-in instance with its editor in a window of the host's, closed as a host closes it: window, then
-    editor. */
+/** A plug-in instance with its editor open in a window of the host's, at 0.8 times the design size. */
 struct HostedEditor
 {
     explicit HostedEditor (juce::Point<int> topLeft)
@@ -65,15 +50,10 @@ struct HostedEditor
             return;
 
         plugin->prepareToPlay (48000.0, 512);
-        editor.reset (plugin->createEditorIfNeeded());
+        open = std::make_unique<OpenEditor> (*plugin, topLeft);
 
-        if (editor != nullptr)
-        {
-            window = std::make_unique<HostWindow> (*editor, topLeft);
-            editor->setSize (editorWidth, editorHeight);
-        }
-
-        pumpMessages (settleMs);
+        if (isOpen())
+            open->resize (editorWidth, editorHeight);
     }
 
     ~HostedEditor()
@@ -84,28 +64,24 @@ struct HostedEditor
             plugin->releaseResources();
     }
 
-    bool isOpen() const { return editor != nullptr && window != nullptr; }
+    bool isOpen() const { return open != nullptr && open->editor != nullptr && open->window != nullptr; }
 
-    void close()
-    {
-        window.reset();
-        editor.reset();
-        pumpMessages (settleMs);
-    }
+    /** As a host closes it: window, then editor. */
+    void close() { open.reset(); }
 
     /** Where a point of the design canvas is on the screen. */
     juce::Point<int> screenPositionOf (juce::Point<int> designPoint) const
     {
-        const auto scale = static_cast<float> (editor->getWidth()) / 980.0f;
-        return editor->getScreenPosition() + (designPoint.toFloat() * scale).roundToInt();
+        const auto& editor = *open->editor;
+        const auto scale = static_cast<float> (editor.getWidth()) / 980.0f;
+        return editor.getScreenPosition() + (designPoint.toFloat() * scale).roundToInt();
     }
 
     float value (const char* name) const { return findParameter (*plugin, name)->getValue(); }
     int place() const { return juce::roundToInt (value ("Place") * 16.0f); }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-    std::unique_ptr<HostWindow> window;
+    std::unique_ptr<OpenEditor> open;
 };
 
 /** Runs the message loop until the condition holds or the time is up; true when it held. */
@@ -276,7 +252,7 @@ TEST_F (EditorInput, GesturesPairWhenTheHostClosesTheEditorMidway)
 
         hosted.close();
         person.release();
-        pumpMessages (settleMs);
+        pumpMessages (lumetra::host::editorSettleMs);
 
         EXPECT_EQ (counter.gestures[c.parameter].first, c.gesturesBegun);
 

@@ -1,5 +1,6 @@
 // The plug-in's editor in a real host window: opened, resized, closed and opened again. Needs a display
 // (on Linux, run it under xvfb-run).
+#include "HostEditorWindow.h"
 #include "PluginHost.h"
 #include "ScenarioRenderer.h"
 
@@ -7,61 +8,8 @@
 
 namespace
 {
+using lumetra::host::OpenEditor;
 using lumetra::host::pumpMessages;
-
-constexpr int settleMs = 300;
-
-class HostWindow : public juce::DocumentWindow
-{
-public:
-    explicit HostWindow (juce::AudioProcessorEditor& editor)
-        : DocumentWindow ("Lumetra", juce::Colours::black, juce::DocumentWindow::allButtons)
-    {
-        setUsingNativeTitleBar (false);
-        setContentNonOwned (&editor, true);
-        setTopLeftPosition (40, 40);
-        setVisible (true);
-    }
-
-    void closeButtonPressed() override { setVisible (false); }
-};
-
-/** An editor and the window around it, closed in the order a host closes them: window, then editor. */
-struct OpenEditor
-{
-    explicit OpenEditor (juce::AudioPluginInstance& plugin)
-        : editor (plugin.createEditorIfNeeded())
-    {
-        if (editor != nullptr)
-            window = std::make_unique<HostWindow> (*editor);
-
-        pumpMessages (settleMs);
-    }
-
-    ~OpenEditor()
-    {
-        window.reset();
-        editor.reset();
-        pumpMessages (settleMs);
-    }
-
-    void resize (int width, int height)
-    {
-        editor->setSize (width, height);
-        pumpMessages (settleMs);
-    }
-
-    double aspect() const { return static_cast<double> (editor->getWidth()) / editor->getHeight(); }
-
-    /** The host window's inner size, which must follow the editor's. */
-    juce::Rectangle<int> windowContentArea() const
-    {
-        return window->getContentComponentBorder().subtractedFrom (window->getLocalBounds());
-    }
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-    std::unique_ptr<HostWindow> window;
-};
 
 constexpr double designAspect = 980.0 / 600.0;
 } // namespace
