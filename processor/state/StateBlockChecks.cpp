@@ -1,5 +1,6 @@
 // The block that a save writes, and the text of a block that JUCE's reader would parse.
 #include "StateBlockChecks.h"
+#include "StateNumber.h"
 #include "StateTextCheck.h"
 
 #include <algorithm>
@@ -7,12 +8,43 @@
 namespace lumetra
 {
 
+namespace
+{
+
+/** Writes again each attribute of the element that holds a number of the tree it was made from, with a
+    decimal point whatever the process's locales. The element mirrors the tree: an attribute per property, a
+    child element per child, in the same order. */
+void writeNumbersWithAPoint (const juce::ValueTree& tree, juce::XmlElement& xml)
+{
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+
+        if (const auto& value = tree.getProperty (name); value.isDouble())
+            xml.setAttribute (name, juce::String (writeStateNumber (static_cast<double> (value))));
+    }
+
+    auto* childXml = xml.getFirstChildElement();
+
+    for (const auto& child : tree)
+    {
+        writeNumbersWithAPoint (child, *childXml);
+        childXml = childXml->getNextElement();
+    }
+}
+
+} // namespace
+
 bool writeStateBlock (const juce::ValueTree& tree, juce::MemoryBlock& block)
 {
     const auto xml = tree.createXml();
 
     if (xml == nullptr)
         return false;
+
+    // JUCE writes a number through a stream that takes the C++ global locale, so a host (or another
+    // plug-in in its process) that sets one with a decimal comma would have every value saved as "42,0".
+    writeNumbersWithAPoint (tree, *xml);
 
     // Magic, length, the XML text on one line, a zero byte.
     juce::AudioProcessor::copyXmlToBinary (*xml, block);

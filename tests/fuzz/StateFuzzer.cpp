@@ -3,11 +3,13 @@
 // target is built with AddressSanitizer and UndefinedBehaviorSanitizer), and after every input each
 // parameter must hold a value inside its range: a block that leaves one outside aborts the run. The same
 // input restored into a fresh processor must be taken or refused alike and lead to the same next save, so
-// that nothing depends on the values held before. A fresh processor must take that save back whole: the
-// same values, the same bytes in its own save. The run's malloc limit makes a huge allocation a finding.
+// that nothing depends on the values held before. The save must be the same bytes when the C++ global
+// locale has a decimal comma. A fresh processor must take that save back whole: the same values, the same
+// bytes in its own save. The run's malloc limit makes a huge allocation a finding.
 //
 // A custom mutator keeps most mutants' header (magic and length) consistent with their text, so that the
 // mutations reach the XML parser and the value-tree state instead of dying at the header checks.
+#include "DecimalCommaLocale.h"
 #include "LumetraProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -130,6 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto saved = saveOf (f.processor);
     if (saved.getSize() < 9 || std::memcmp (saved.getData(), magic, 4) != 0)
         fail ("state saved after the input is not a state block", {}, static_cast<double> (saved.getSize()));
+
+    // The same save in a process whose C++ locale has a decimal comma.
+    {
+        const lumetra::test::ScopedDecimalCommaLocale comma;
+
+        if (saveOf (f.processor) != saved)
+            fail ("state saved with a decimal comma in the locale differs, in bytes", {}, static_cast<double> (saved.getSize()));
+    }
 
     // A fresh processor, whose every parameter is elsewhere, takes or refuses the input alike, and its next
     // save is the same.

@@ -6,6 +6,7 @@
 // for that one case, so that a crash or a hang fails that case alone.
 #include "HostStateBlocks.h"
 #include "PluginHost.h"
+#include "ProcessOfItsOwn.h"
 
 #include <gtest/gtest.h>
 
@@ -202,29 +203,6 @@ INSTANTIATE_TEST_SUITE_P (Cases, PrivateSectionCase, ::testing::ValuesIn (sectio
 
 TEST (PrivateSection, EveryCaseRestoresInAProcessOfItsOwn)
 {
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-
     for (const auto& c : sectionCases())
-    {
-        SCOPED_TRACE (c.name);
-        const auto test = juce::String ("Cases/PrivateSectionCase.DISABLED_Restore/") + c.name;
-
-        juce::ChildProcess child;
-        ASSERT_TRUE (child.start (juce::StringArray { program, "--gtest_also_run_disabled_tests", "--gtest_filter=" + test,
-                                                      "--vst3=" + lumetra::host::getModulePath() }));
-
-        // Far beyond a restore's time (the case itself fails past 10 s): only a hang gets here.
-        const bool finished = child.waitForProcessToFinish (60000);
-
-        if (! finished)
-            child.kill();
-
-        // Passed on whole, so that what fails a test here (JUCE's assertions and leaks) fails this one.
-        const auto output = child.readAllProcessOutput();
-        std::cout << output;
-
-        EXPECT_TRUE (finished) << "no end after 60 s:\n" << output;
-        EXPECT_TRUE (finished && child.getExitCode() == 0 && output.contains ("[  PASSED  ] 1 test."))
-            << "exit code " << (finished ? (int) child.getExitCode() : -1) << ":\n" << output;
-    }
+        lumetra::host::runInAProcessOfItsOwn (juce::String ("Cases/PrivateSectionCase.DISABLED_Restore/") + c.name);
 }

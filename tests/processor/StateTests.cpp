@@ -1,5 +1,6 @@
 #include "HostileStateBlocks.h"
 #include "ProcessorTestAccess.h"
+#include "StateTestSupport.h"
 #include "state/StateBlockChecks.h"
 
 #include <gtest/gtest.h>
@@ -17,47 +18,9 @@
 namespace
 {
 
+using namespace lumetra::test::state;
 using lumetra::test::rawValue;
 using lumetra::test::setParameter;
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes save (LumetraProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    const auto* data = static_cast<const unsigned char*> (block.getData());
-    return Bytes (data, data + block.getSize());
-}
-
-void restore (LumetraProcessor& p, const Bytes& bytes)
-{
-    p.setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
-}
-
-/** Writes a 32-bit number, little-endian, at an offset of a block of at least offset + 4 bytes. */
-void writeNumber (Bytes& bytes, size_t offset, juce::uint32 value)
-{
-    const unsigned char le[4] = { static_cast<unsigned char> (value), static_cast<unsigned char> (value >> 8),
-                                  static_cast<unsigned char> (value >> 16), static_cast<unsigned char> (value >> 24) };
-    std::memcpy (bytes.data() + offset, le, sizeof (le));
-}
-
-/** A block in the saved form: magic, a length field, the text and a zero byte. */
-Bytes makeBlock (const std::string& text, juce::uint32 lengthField)
-{
-    Bytes bytes (8);
-    writeNumber (bytes, 0, 0x21324356);
-    writeNumber (bytes, 4, lengthField);
-    bytes.insert (bytes.end(), text.begin(), text.end());
-    bytes.push_back (0);
-    return bytes;
-}
-
-Bytes makeBlock (const std::string& text)
-{
-    return makeBlock (text, static_cast<juce::uint32> (text.size()));
-}
 
 juce::uint32 lengthField (const Bytes& bytes)
 {
@@ -99,29 +62,6 @@ TEST (SavedState, SaveReplacesTheBlocksContent)
     const auto expected = save (p);
     ASSERT_EQ (block.getSize(), expected.size());
     EXPECT_EQ (std::memcmp (block.getData(), expected.data(), expected.size()), 0);
-}
-
-struct Values
-{
-    float place, amount, mix, output, original;
-};
-
-void set (LumetraProcessor& p, const Values& v)
-{
-    setParameter (p, "place", v.place);
-    setParameter (p, "amount", v.amount);
-    setParameter (p, "mix", v.mix);
-    setParameter (p, "output", v.output);
-    setParameter (p, "original", v.original);
-}
-
-void expectValues (const LumetraProcessor& p, const Values& v)
-{
-    EXPECT_EQ (rawValue (p, "place"), v.place);
-    EXPECT_EQ (rawValue (p, "amount"), v.amount);
-    EXPECT_EQ (rawValue (p, "mix"), v.mix);
-    EXPECT_NEAR (rawValue (p, "output"), v.output, 1e-5f);
-    EXPECT_EQ (rawValue (p, "original"), v.original);
 }
 
 TEST (SavedState, RestoringASavedBlockBringsEveryParameterBack)
@@ -378,14 +318,21 @@ std::vector<RestoreCase> restoreCases()
         { "1e99999999999", parameterIs ("amount", "1e99999999999"), Expected { "amount", 100.0f } },
         { "-1e99999999999", parameterIs ("amount", "-1e99999999999"), Expected { "amount", 0.0f } },
 
+        // A decimal comma, as a save in a process whose C++ locale has one wrote values.
+        { "1,5", parameterIs ("output", "1,5"), Expected { "output", 1.5f } },
+        { "-7,500000000000000", parameterIs ("output", "-7,500000000000000"), Expected { "output", -7.5f } },
+        { "0, (zero as such a save wrote it)", parameterIs ("amount", "0,"), Expected { "amount", 0.0f } },
+        { "1,5e1", parameterIs ("amount", "1,5e1"), Expected { "amount", 15.0f } },
+        { "-1,e-7", parameterIs ("output", " -1,e-7 "), Expected { "output", 0.0f } },
+
         // A length field that claims 2 GB, with 16 MB after the text and its zero byte: never read.
         { "a lying length with 16 MB after the text",
           makeBlock (lumetra::test::saveBlockText ({}), 0x7fffffffu), Expected { "amount", 12.0f }, 16u << 20 },
     };
 
     // Text that is not a number.
-    for (const char* text : { "abc", "", "0x10", "--5", "true", "\xEF\xBC\x91\xEF\xBC\x92", "12abc", "12 %", "1e", "1,5",
-                              "inf", "nan", ".", "1 2" })
+    for (const char* text : { "abc", "", "0x10", "--5", "true", "\xEF\xBC\x91\xEF\xBC\x92", "12abc", "12 %", "1e", "inf",
+                              "nan", ".", "1 2", ",", "1,0,0", "1,,5", "1.000,5", "1,000.5", "1.5,", ",5.", "1,5e1,0" })
         cases.push_back ({ std::string ("amount \"") + text + "\"", parameterIs ("amount", text), std::nullopt });
 
     cases.push_back ({ "original \"yes\"", parameterIs ("original", "yes"), std::nullopt });

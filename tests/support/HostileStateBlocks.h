@@ -109,6 +109,15 @@ inline std::string saveBlockText (const std::string& inside)
            + inside + "</LUMETRA>";
 }
 
+/** A save's text with the five values written as given. */
+inline std::string savedValuesText (const std::string& amount, const std::string& mix, const std::string& original,
+                                    const std::string& output, const std::string& place)
+{
+    return stateDeclaration + R"(<LUMETRA><PARAM id="amount" value=")" + amount + R"("/><PARAM id="mix" value=")" + mix
+           + R"("/><PARAM id="original" value=")" + original + R"("/><PARAM id="output" value=")" + output
+           + R"("/><PARAM id="place" value=")" + place + R"("/></LUMETRA>)";
+}
+
 /** An element with the given number of attributes, named a0, a1, ... */
 inline std::string elementWithAttributes (int numAttributes)
 {
