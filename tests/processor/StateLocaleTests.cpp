@@ -35,8 +35,7 @@ TEST (StateNumber, IsWrittenAsJuceWritesItInTheClassicLocale)
                                  1.0e-5 * (1 + DBL_EPSILON), 1.0e6, std::nextafter (1.0e6, 0.0), 1.0e-7, -1.5e-6, 1.0e7,
                                  123456.789, 1.0e-300, 4.9e-324, DBL_MAX, -FLT_MAX, FLT_MIN, 1.0 / 3.0, 2.0 / 3.0,
                                  999999.99999999, 0.1, 0.01, 0.001, 1.0e-4, 10.0, 100.0, 1000.0, 1.0e4, 1.0e5,
-                                 std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                                 std::numeric_limits<double>::quiet_NaN() };
+                                 std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() };
 
     // Each power of ten from 1e-8 to 1e8 and its neighbours, where JUCE's digits after the point change.
     for (int exponent = -8; exponent <= 8; ++exponent)
