@@ -16,7 +16,8 @@ function(lumetra_patch_juce_vst3_wrapper)
         set(writtenFor 8.0.12)
     endif()
 
-    set(patchFile "${PROJECT_SOURCE_DIR}/cmake/juce-patches/juce-${writtenFor}-vst3-wrapper.patch")
+    # The patches lie beside this file, whichever project calls it.
+    set(patchFile "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-patches/juce-${writtenFor}-vst3-wrapper.patch")
     string(CONCAT doesNotFit "The patch ${patchFile} to JUCE's VST3 wrapper was written for JUCE ${writtenFor} "
                              "and does not fit JUCE ${JUCE_VERSION}")
 
