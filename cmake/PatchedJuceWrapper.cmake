@@ -1,8 +1,9 @@
 # JUCE's VST3 wrapper is compiled into Lumetra.vst3, so its faults are our users' faults. It is built with a
 # patch of our own (cmake/juce-patches/juce-<version>-vst3-wrapper.patch, each hunk commented with what it
 # mends) while the JUCE install stays untouched: at configure time the juce_audio_plugin_client module is
-# copied into the build folder, the patch is applied to the copy, and the VST3 format target compiles the
-# copy's sources. A JUCE that the patch does not fit stops the configure.
+# copied into the build folder, the patch is applied to the copy (with `patch`, or with `git apply` where
+# there is no `patch`), and the VST3 format target compiles the copy's sources. A JUCE that the patch does
+# not fit stops the configure.
 #
 # Call lumetra_patch_juce_vst3_wrapper() after find_package(JUCE) and before juce_add_plugin, and
 # lumetra_find_patched_juce_headers_first(<VST3 format target>) after it.
@@ -15,15 +16,29 @@ function(lumetra_patch_juce_vst3_wrapper)
         set(writtenFor 8.0.12)
     endif()
 
-    set(patchFile "${PROJECT_SOURCE_DIR}/cmake/juce-patches/juce-${writtenFor}-vst3-wrapper.patch")
+    # The patches lie beside this file, whichever project calls it.
+    set(patchFile "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-patches/juce-${writtenFor}-vst3-wrapper.patch")
     string(CONCAT doesNotFit "The patch ${patchFile} to JUCE's VST3 wrapper was written for JUCE ${writtenFor} "
                              "and does not fit JUCE ${JUCE_VERSION}")
 
+    # The patch is applied with `patch`, or where there is none with `git apply`: Windows has no `patch` on
+    # PATH (Git for Windows keeps its own in its usr\bin folder, which its installer leaves off PATH), but a
+    # machine that cloned the repository has git.
     find_program(LUMETRA_PATCH_PROGRAM patch)
 
     if(NOT LUMETRA_PATCH_PROGRAM)
-        message(FATAL_ERROR "'patch' not found (scripts/setup.sh installs it): JUCE's VST3 wrapper is patched "
-                            "at configure time")
+        find_package(Git QUIET)
+
+        if(NOT GIT_FOUND)
+            string(CONCAT noTool
+                "Neither 'patch' nor 'git' found: JUCE's VST3 wrapper is patched at configure time with one of "
+                "them.\n"
+                "On Debian: the packages patch (scripts/setup.sh installs it) or git.\n"
+                "On Windows: git from Git for Windows (https://gitforwindows.org), whose installer puts git on "
+                "PATH by default; or its patch.exe, in its usr\\bin folder. Name either with "
+                "-DGIT_EXECUTABLE=<git.exe> or -DLUMETRA_PATCH_PROGRAM=<patch.exe>.")
+            message(FATAL_ERROR "${noTool}")
+        endif()
     endif()
 
     # The VST3 format target lists the module's per-format sources, all from the module's folder.
@@ -87,9 +102,29 @@ function(lumetra_patch_juce_vst3_wrapper)
         endif()
 
         file(WRITE "${copyRoot}/wrapper.patch" "${patchText}")
-        set(applyPatch "${LUMETRA_PATCH_PROGRAM}" --binary --forward --batch -p1 -d "${copyDir}" -i "${copyRoot}/wrapper.patch")
 
-        execute_process(COMMAND ${applyPatch} --dry-run
+        if(LUMETRA_PATCH_PROGRAM)
+            set(applyPatch "${LUMETRA_PATCH_PROGRAM}" --binary --forward --batch -p1 -d "${copyDir}"
+                           -i "${copyRoot}/wrapper.patch")
+            set(dryRun --dry-run)
+            set(quiet --silent)
+            set(patchedBy "${LUMETRA_PATCH_PROGRAM}")
+        else()
+            # The copy lies in the build folder, often inside a clone of this repository, and git must not
+            # take it for part of that work tree: it would read the files through the repository's attributes,
+            # and would skip, without a word, the files of a patch in git's own format that lie outside the
+            # folder it runs in. The ceiling stops git's search for a repository at the copy (and GIT_DIR, which
+            # would name one, is unset). No CRLF conversion (core.autocrlf is true in Git for Windows' own
+            # settings) or whitespace fix may touch the lines.
+            set(applyPatch "${CMAKE_COMMAND}" -E env --unset=GIT_DIR --unset=GIT_WORK_TREE
+                           "GIT_CEILING_DIRECTORIES=${copyRoot}" "${GIT_EXECUTABLE}" -c core.autocrlf=false
+                           apply --whitespace=nowarn -p1 "${copyRoot}/wrapper.patch")
+            set(dryRun --check)
+            set(quiet "")
+            set(patchedBy "git apply (${GIT_EXECUTABLE})")
+        endif()
+
+        execute_process(COMMAND ${applyPatch} ${dryRun} WORKING_DIRECTORY "${copyDir}"
                         RESULT_VARIABLE fits OUTPUT_VARIABLE output ERROR_VARIABLE output)
 
         if(NOT fits EQUAL 0)
@@ -97,7 +132,8 @@ function(lumetra_patch_juce_vst3_wrapper)
             message(FATAL_ERROR "${doesNotFit} at ${moduleDir}:\n${output}")
         endif()
 
-        execute_process(COMMAND ${applyPatch} --silent RESULT_VARIABLE applied OUTPUT_VARIABLE output ERROR_VARIABLE output)
+        execute_process(COMMAND ${applyPatch} ${quiet} WORKING_DIRECTORY "${copyDir}"
+                        RESULT_VARIABLE applied OUTPUT_VARIABLE output ERROR_VARIABLE output)
 
         if(NOT applied EQUAL 0)
             file(REMOVE_RECURSE "${copyRoot}")
@@ -105,7 +141,8 @@ function(lumetra_patch_juce_vst3_wrapper)
         endif()
 
         file(WRITE "${stampFile}" "${stamp}")
-        message(STATUS "JUCE ${JUCE_VERSION}: the VST3 wrapper is compiled from ${copyDir}, patched with ${patchFile}")
+        message(STATUS "JUCE ${JUCE_VERSION}: the VST3 wrapper is compiled from ${copyDir}, patched with "
+                       "${patchFile} by ${patchedBy}")
     endif()
 
     # The format target compiles the copy's sources instead of the install's.

@@ -11,8 +11,9 @@ packagesFor() {
         plugin)  echo "g++ cmake make pkg-config patch juce-modules-source libbenchmark-dev" ;;
         # GoogleTest and Google Benchmark; Xvfb for the tests that open a real window and XTest for their
         # pointer and key events; the font that the editor's reference pictures were drawn with; clang with
-        # its sanitizer and fuzzer runtimes for the sanitizer, thread and fuzz builds.
-        test)    echo "$(packagesFor plugin) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev fonts-dejavu-core clang libclang-rt-14-dev imagemagick" ;;
+        # its sanitizer and fuzzer runtimes for the sanitizer, thread and fuzz builds; git, with which the
+        # test of the wrapper's patch step patches as a Windows machine without `patch` does.
+        test)    echo "$(packagesFor plugin) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev fonts-dejavu-core clang libclang-rt-14-dev imagemagick git" ;;
         # The MinGW-w64 cross compilers (-posix: std::mutex and std::thread), zlib for MinGW, Wine to run the
         # Windows tests, pefile to read the DLL's version resource, dpkg-dev to unpack Debian's libpng and
         # libjpeg-turbo sources, GoogleTest's sources for a MinGW build of it, Xvfb and ImageMagick for the
